@@ -1,0 +1,38 @@
+// What the launcher relies on from the emulator, and how its commands are run.
+//
+// The emulator's commands go through /bin/sh with the emulator's folder first
+// on PATH, so that the emulator installed beside the launcher wins over one
+// installed elsewhere, and one on the system's PATH is found when the folder
+// has none.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace jv {
+
+inline constexpr const char* kMameProgram = "mame";
+inline constexpr const char* kXmameProgram = "xmame.SDL";
+inline constexpr const char* kCountListing = "mame -list";
+inline constexpr const char* kFullListing = "mame -listfull";
+inline constexpr const char* kGamesListing = "mame -listgames";
+inline constexpr const char* kMameCfg = "mame.cfg";
+inline constexpr const char* kRomFolder = "ROMS/";
+inline constexpr const char* kRomSuffix = ".zip";
+inline constexpr const char* kSnapFolder = "SNAP/";
+inline constexpr const char* kSnapSuffix = ".png";
+
+// The text makes one word for the shell whatever it holds: 'it'\''s'.
+std::string quoteForShell(const std::string& text);
+
+// `command` run by /bin/sh with `folder` (when not empty) first on PATH.
+std::string emulatorShellCommand(const std::string& command, const std::string& folder);
+
+// Starts `command` with the emulator's folder first on PATH and gives its
+// standard output to read; null when it cannot be started. Close with pclose.
+std::FILE* openEmulatorOutput(const std::string& command);
+
+// Runs `command` the same way and waits until it has exited; gives its wait status.
+int runEmulatorCommand(const std::string& command);
+
+}  // namespace jv

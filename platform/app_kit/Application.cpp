@@ -1,0 +1,82 @@
+#include "Application.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <condition_variable>
+#include <mutex>
+
+#include "EventLoop.h"
+
+BApplication* be_app = nullptr;
+
+namespace jv {
+namespace {
+
+EventLoop* installedLoop = nullptr;
+
+std::mutex windowMutex;
+std::condition_variable windowsGone;
+int windowCount = 0;
+
+std::string executablePath() {
+    char buffer[PATH_MAX + 1];
+    ssize_t length = readlink("/proc/self/exe", buffer, PATH_MAX);
+    if (length <= 0) return "";
+    return std::string(buffer, static_cast<size_t>(length));
+}
+
+}  // namespace
+
+void setEventLoop(EventLoop* loop) { installedLoop = loop; }
+EventLoop* eventLoop() { return installedLoop; }
+
+void windowStarted() {
+    std::lock_guard guard(windowMutex);
+    ++windowCount;
+}
+
+void windowFinished() {
+    {
+        std::lock_guard guard(windowMutex);
+        --windowCount;
+    }
+    windowsGone.notify_all();
+}
+
+void waitForWindows() {
+    std::unique_lock guard(windowMutex);
+    windowsGone.wait(guard, [] { return windowCount <= 0; });
+}
+
+}  // namespace jv
+
+BApplication::BApplication(const char* signature)
+    : BLooper("application"), m_signature(signature != nullptr ? signature : "") {
+    KeepOnQuit();
+    be_app = this;
+}
+
+BApplication::~BApplication() {
+    if (be_app == this) be_app = nullptr;
+}
+
+thread_id BApplication::Run() {
+    if (jv::EventLoop* loop = jv::eventLoop(); loop != nullptr)
+        loop->RunApplication(*this);
+    else
+        RunOnCurrentThread();
+    jv::waitForWindows();
+    return Thread();
+}
+
+void BApplication::Quit() { BLooper::Quit(); }
+
+status_t BApplication::GetAppInfo(app_info* info) const {
+    if (info == nullptr) return B_BAD_VALUE;
+    info->thread = Thread();
+    info->signature = m_signature;
+    std::string path = jv::executablePath();
+    info->ref = entry_ref(path.c_str());
+    return path.empty() ? B_ERROR : B_OK;
+}

@@ -1,0 +1,42 @@
+// BApplication: the process's identity and the main thread's looper.
+//
+// Run() runs the event loop on the calling thread and returns once
+// B_QUIT_REQUESTED has been handled and every window has finished.
+#pragma once
+
+#include <string>
+
+#include "../storage_kit/Entry.h"
+#include "Looper.h"
+
+struct app_info {
+    thread_id thread = -1;
+    entry_ref ref;  // the running executable
+    std::string signature;
+};
+
+class BApplication : public BLooper {
+public:
+    explicit BApplication(const char* signature);
+    ~BApplication() override;
+
+    thread_id Run() override;
+    void Quit() override;
+    status_t GetAppInfo(app_info* info) const;
+    const std::string& Signature() const { return m_signature; }
+
+private:
+    std::string m_signature;
+};
+
+extern BApplication* be_app;
+
+namespace jv {
+
+// Windows say when their thread starts and when it has finished, so that
+// Run() returns only after the last one is gone.
+void windowStarted();
+void windowFinished();
+void waitForWindows();
+
+}  // namespace jv
