@@ -4,4 +4,8 @@ BHandler::BHandler(const char* name) : m_name(name != nullptr ? name : "") {}
 
 BHandler::~BHandler() = default;
 
-void BHandler::MessageReceived(BMessage*) {}
+void BHandler::MessageReceived(BMessage* message) {
+    if (message == nullptr) return;
+    m_lastNotUnderstood = message->what;
+    ++m_notUnderstood;
+}

@@ -1,6 +1,7 @@
 // BHandler: something that handles messages. Every looper is one.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "Message.h"
@@ -15,8 +16,11 @@ public:
     BHandler(const BHandler&) = delete;
     BHandler& operator=(const BHandler&) = delete;
 
-    // Codes nobody handles end here and are dropped.
+    // Codes that nobody handles end here. They are counted, where the Be API
+    // would answer them with B_MESSAGE_NOT_UNDERSTOOD.
     virtual void MessageReceived(BMessage* message);
+    int32 NotUnderstoodCount() const { return m_notUnderstood.load(); }
+    uint32 LastNotUnderstood() const { return m_lastNotUnderstood.load(); }
 
     const std::string& Name() const { return m_name; }
     BLooper* Looper() const { return m_looper; }
@@ -27,4 +31,6 @@ protected:
 private:
     std::string m_name;
     BLooper* m_looper = nullptr;
+    std::atomic<int32> m_notUnderstood{0};
+    std::atomic<uint32> m_lastNotUnderstood{0};
 };

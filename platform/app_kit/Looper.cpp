@@ -94,6 +94,8 @@ void BLooper::Handle(jv::QueuedItem& item) {
     Unlock();
 }
 
+int32 BLooper::CountQueued() const { return static_cast<int32>(m_port->Count()); }
+
 void BLooper::SetWakeCallback(std::function<void()> callback) {
     m_port->SetWakeCallback(std::move(callback));
 }

@@ -48,6 +48,9 @@ public:
     void Unlock();
     bool IsLocked() const;  // by the calling thread
 
+    // How many messages wait in the queue.
+    int32 CountQueued() const;
+
     thread_id Thread() const { return m_threadId; }
     bool IsRunning() const { return m_running.load(); }
     bool IsLoopThread() const;
@@ -59,10 +62,10 @@ public:
     // false once the looper has quit.
     void SetWakeCallback(std::function<void()> callback);
     bool DispatchPending();
+    // Or the whole loop, on the calling thread, until Quit. The looper is not deleted.
+    void RunOnCurrentThread();
 
 protected:
-    // Runs the loop on the calling thread until Quit. The looper is not deleted.
-    void RunOnCurrentThread();
     // Called on the loop's thread once the loop has ended, before deletion.
     virtual void LoopEnded() {}
     // For a looper that lives on its owner's stack: Quit ends the loop only.

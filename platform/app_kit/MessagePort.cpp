@@ -62,6 +62,11 @@ bool MessagePort::IsClosed() const {
     return m_closed;
 }
 
+size_t MessagePort::Count() const {
+    std::lock_guard guard(m_mutex);
+    return m_items.size();
+}
+
 void MessagePort::SetWakeCallback(std::function<void()> callback) {
     std::lock_guard guard(m_mutex);
     m_wakeCallback = std::move(callback);

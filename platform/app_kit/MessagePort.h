@@ -28,6 +28,7 @@ public:
     void Wake();
     void Close();
     bool IsClosed() const;
+    size_t Count() const;
     void SetWakeCallback(std::function<void()> callback);
 
 private:

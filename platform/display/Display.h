@@ -1,0 +1,46 @@
+// The seam between the kits and what shows them.
+//
+// The kits tell the display what to show: a window and its whole view tree at
+// its first Show, each change of a view afterwards, the window's moves, its
+// end, and alerts to run. They do so from the window's own thread, with copies.
+// The display sends user input back as messages posted to the window (see
+// InputMessages.h); the window's thread applies them through the same calls
+// that the program uses.
+//
+// Two displays exist: the headless one, which shows nothing (tests), and the
+// Qt one (the executable).
+#pragma once
+
+#include <EventLoop.h>
+#include <Messenger.h>
+
+#include <vector>
+
+#include "ViewState.h"
+
+namespace jv {
+
+class Display : public EventLoop {
+public:
+    ~Display() override = default;
+
+    // `tree` lists every view in attach order, each after its parent.
+    // `input` is where the display posts what the user does in this window.
+    virtual void WindowShown(const WindowState& window, std::vector<ViewState> tree,
+                             BMessenger input) = 0;
+    virtual void WindowChanged(const WindowState& window) = 0;
+    virtual void ViewChanged(WindowId window, const ViewState& view) = 0;
+    // A view that was added to a window that is already shown.
+    virtual void ViewAdded(WindowId window, std::vector<ViewState> subtree) = 0;
+    virtual void WindowClosed(WindowId window) = 0;
+    // Shows the alert and waits for a button; gives the button's index.
+    virtual int32 RunAlert(const AlertState& alert) = 0;
+};
+
+// The display in use; the headless one until another is installed.
+Display& display();
+// Installs `display` (not owned) for the kits and as the application's event loop.
+// Null puts the headless one back.
+void setDisplay(Display* display);
+
+}  // namespace jv

@@ -1,0 +1,133 @@
+#include "HeadlessDisplay.h"
+
+#include <Application.h>
+
+namespace jv {
+
+void HeadlessDisplay::RunApplication(BApplication& application) {
+    application.RunOnCurrentThread();
+}
+
+void HeadlessDisplay::WindowShown(const WindowState& window, std::vector<ViewState> tree,
+                                  BMessenger input) {
+    std::lock_guard guard(m_mutex);
+    ShownWindow& shown = m_windows[window.id];
+    shown = ShownWindow{};
+    shown.state = window;
+    shown.input = std::move(input);
+    for (ViewState& view : tree) shown.views[view.id] = std::move(view);
+}
+
+void HeadlessDisplay::WindowChanged(const WindowState& window) {
+    std::lock_guard guard(m_mutex);
+    auto found = m_windows.find(window.id);
+    if (found == m_windows.end()) return;
+    found->second.state = window;
+    ++found->second.changes;
+}
+
+void HeadlessDisplay::ViewChanged(WindowId window, const ViewState& view) {
+    std::lock_guard guard(m_mutex);
+    auto found = m_windows.find(window);
+    if (found == m_windows.end()) return;
+    found->second.views[view.id] = view;
+    ++found->second.changes;
+}
+
+void HeadlessDisplay::ViewAdded(WindowId window, std::vector<ViewState> subtree) {
+    std::lock_guard guard(m_mutex);
+    auto found = m_windows.find(window);
+    if (found == m_windows.end()) return;
+    for (ViewState& view : subtree) found->second.views[view.id] = std::move(view);
+    ++found->second.changes;
+}
+
+void HeadlessDisplay::WindowClosed(WindowId window) {
+    std::lock_guard guard(m_mutex);
+    auto found = m_windows.find(window);
+    if (found != m_windows.end()) found->second.closed = true;
+}
+
+int32 HeadlessDisplay::RunAlert(const AlertState& alert) {
+    std::lock_guard guard(m_mutex);
+    m_alerts.push_back(alert);
+    while (!m_answers.empty()) {
+        Answer answer = m_answers.front();
+        m_answers.pop_front();
+        if (!answer.isKey) return answer.button;
+        if (answer.key == AlertKey::Enter) return static_cast<int32>(alert.buttons.size()) - 1;
+        if (alert.escapeButton >= 0) return alert.escapeButton;
+    }
+    return m_fallback;
+}
+
+void HeadlessDisplay::QueueAlertAnswer(int32 button) {
+    std::lock_guard guard(m_mutex);
+    m_answers.push_back(Answer{false, AlertKey::Enter, button});
+}
+
+void HeadlessDisplay::QueueAlertKey(AlertKey key) {
+    std::lock_guard guard(m_mutex);
+    m_answers.push_back(Answer{true, key, 0});
+}
+
+void HeadlessDisplay::SetFallbackAnswer(int32 button) {
+    std::lock_guard guard(m_mutex);
+    m_fallback = button;
+}
+
+std::vector<AlertState> HeadlessDisplay::Alerts() const {
+    std::lock_guard guard(m_mutex);
+    return m_alerts;
+}
+
+bool HeadlessDisplay::IsShown(WindowId window) const {
+    std::lock_guard guard(m_mutex);
+    auto found = m_windows.find(window);
+    return found != m_windows.end() && !found->second.closed;
+}
+
+bool HeadlessDisplay::WasClosed(WindowId window) const {
+    std::lock_guard guard(m_mutex);
+    auto found = m_windows.find(window);
+    return found != m_windows.end() && found->second.closed;
+}
+
+std::optional<WindowState> HeadlessDisplay::Window(WindowId window) const {
+    std::lock_guard guard(m_mutex);
+    auto found = m_windows.find(window);
+    if (found == m_windows.end()) return std::nullopt;
+    return found->second.state;
+}
+
+std::optional<ViewState> HeadlessDisplay::View(WindowId window, ViewId view) const {
+    std::lock_guard guard(m_mutex);
+    auto found = m_windows.find(window);
+    if (found == m_windows.end()) return std::nullopt;
+    auto viewFound = found->second.views.find(view);
+    if (viewFound == found->second.views.end()) return std::nullopt;
+    return viewFound->second;
+}
+
+std::optional<ViewState> HeadlessDisplay::FindView(WindowId window, const std::string& name) const {
+    std::lock_guard guard(m_mutex);
+    auto found = m_windows.find(window);
+    if (found == m_windows.end()) return std::nullopt;
+    for (const auto& [id, view] : found->second.views)
+        if (view.name == name) return view;
+    return std::nullopt;
+}
+
+int32 HeadlessDisplay::ChangeCount(WindowId window) const {
+    std::lock_guard guard(m_mutex);
+    auto found = m_windows.find(window);
+    return found == m_windows.end() ? 0 : found->second.changes;
+}
+
+BMessenger HeadlessDisplay::Input(WindowId window) const {
+    std::lock_guard guard(m_mutex);
+    auto found = m_windows.find(window);
+    return found == m_windows.end() ? BMessenger() : found->second.input;
+}
+
+}  // namespace jv

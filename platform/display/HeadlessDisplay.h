@@ -1,0 +1,66 @@
+// A display that shows nothing. It keeps the latest copy of every view it was
+// told about, so that tests can see what a real display would show, and it
+// answers alerts with the answers a test gives it.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include "Display.h"
+
+namespace jv {
+
+class HeadlessDisplay : public Display {
+public:
+    void RunApplication(BApplication& application) override;
+
+    void WindowShown(const WindowState& window, std::vector<ViewState> tree,
+                     BMessenger input) override;
+    void WindowChanged(const WindowState& window) override;
+    void ViewChanged(WindowId window, const ViewState& view) override;
+    void ViewAdded(WindowId window, std::vector<ViewState> subtree) override;
+    void WindowClosed(WindowId window) override;
+    int32 RunAlert(const AlertState& alert) override;
+
+    // Answers for the next alerts, in order; with none left an alert gets `fallback`.
+    void QueueAlertAnswer(int32 button);
+    // Enter presses the last button; Escape the shortcut's button (when there
+    // is none, the next answer decides).
+    enum class AlertKey { Enter, Escape };
+    void QueueAlertKey(AlertKey key);
+    void SetFallbackAnswer(int32 button);
+    std::vector<AlertState> Alerts() const;
+
+    bool IsShown(WindowId window) const;
+    bool WasClosed(WindowId window) const;
+    std::optional<WindowState> Window(WindowId window) const;
+    std::optional<ViewState> View(WindowId window, ViewId view) const;
+    // The view of that name in that window, as last reported.
+    std::optional<ViewState> FindView(WindowId window, const std::string& name) const;
+    int32 ChangeCount(WindowId window) const;
+    BMessenger Input(WindowId window) const;
+
+private:
+    struct ShownWindow {
+        WindowState state;
+        std::map<ViewId, ViewState> views;
+        BMessenger input;
+        int32 changes = 0;
+        bool closed = false;
+    };
+
+    mutable std::mutex m_mutex;
+    std::map<WindowId, ShownWindow> m_windows;
+    struct Answer {
+        bool isKey = false;
+        AlertKey key = AlertKey::Enter;
+        int32 button = 0;
+    };
+    std::deque<Answer> m_answers;
+    int32 m_fallback = 0;
+    std::vector<AlertState> m_alerts;
+};
+
+}  // namespace jv

@@ -1,0 +1,103 @@
+// What a display is told about a window and its views: copies, taken on the
+// window's thread, so that a display never reads a view from another thread.
+#pragma once
+
+#include <GraphicsDefs.h>
+#include <Rect.h>
+#include <SupportDefs.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace jv {
+
+// Identities only: a display compares them and hands them back with input;
+// it never dereferences them.
+using ViewId = const void*;
+using WindowId = const void*;
+
+enum class ViewKind {
+    Plain,  // a BView or a class of the program's own derived from it
+    StringView,
+    Box,
+    ListView,
+    ScrollView,
+    TabView,
+    CheckBox,
+    RadioButton,
+    TextControl,
+};
+
+struct ListRow {
+    std::string text;
+    bool enabled = true;
+    bool operator==(const ListRow&) const = default;
+};
+using ListRows = std::vector<ListRow>;
+
+struct ViewBitmapState {
+    // Null when the view shows no bitmap.
+    std::shared_ptr<const std::vector<uint8>> pixels;
+    int32 width = 0;
+    int32 height = 0;
+    BRect source;       // the part of the bitmap that is drawn
+    BRect destination;  // where, in the view's bounds
+    uint32 followFlags = 0;
+    uint32 options = 0;
+};
+
+struct ViewState {
+    ViewId id = nullptr;
+    ViewId parent = nullptr;  // null for a view attached to the window itself
+    ViewKind kind = ViewKind::Plain;
+    std::string name;
+    BRect frame;  // in the parent's coordinates
+    uint32 resizingMode = 0;
+    uint32 flags = 0;
+    bool hasViewColor = false;
+    rgb_color viewColor;
+    ViewBitmapState bitmap;
+
+    std::string label;  // string view text, box label, control label
+    std::string text;   // a text control's text
+    int32 value = 0;
+    bool enabled = true;
+    int32 border = 0;  // border_style of a box or scroll view
+
+    // ListView. The rows are shared between copies while the list is unchanged,
+    // so a display can tell a new selection from new rows by comparing pointers.
+    std::shared_ptr<const ListRows> rows;
+    int32 selection = -1;
+    uint32 scrollSerial = 0;  // grows by one on each ScrollToSelection
+
+    // TabView: the labels of its tabs; its pages are its children, in tab order.
+    std::vector<std::string> tabLabels;
+    int32 selectedTab = 0;
+
+    // ScrollView
+    ViewId target = nullptr;
+    bool horizontalBar = false;
+    bool verticalBar = false;
+};
+
+struct WindowState {
+    WindowId id = nullptr;
+    std::string title;
+    BRect frame;  // the content area, in screen coordinates
+    int32 type = 0;
+    uint32 flags = 0;
+    uint32 workspaces = 0;
+};
+
+struct AlertState {
+    std::string title;
+    std::string text;
+    std::vector<std::string> buttons;  // one to three, in their order
+    int32 escapeButton = -1;           // the button that Escape presses, if any
+    int32 buttonWidth = 0;
+    int32 spacing = 0;
+    int32 type = 0;
+};
+
+}  // namespace jv

@@ -1,0 +1,51 @@
+// BListItem and BStringItem: the rows of a BListView.
+#pragma once
+
+#include <SupportDefs.h>
+
+#include <string>
+
+class BListView;
+
+class BListItem {
+public:
+    explicit BListItem(uint32 outlineLevel = 0, bool expanded = true)
+        : m_outlineLevel(outlineLevel), m_expanded(expanded) {}
+    virtual ~BListItem();
+
+    BListItem(const BListItem&) = delete;
+    BListItem& operator=(const BListItem&) = delete;
+
+    // A disabled row is shown greyed; it can still be selected and invoked.
+    void SetEnabled(bool enabled);
+    bool IsEnabled() const { return m_enabled; }
+    uint32 OutlineLevel() const { return m_outlineLevel; }
+    bool IsExpanded() const { return m_expanded; }
+    void SetExpanded(bool expanded) { m_expanded = expanded; }
+
+    // The text a display shows for the row.
+    virtual std::string DisplayText() const { return ""; }
+
+protected:
+    void Changed();
+
+private:
+    friend class BListView;
+    BListView* m_owner = nullptr;
+    uint32 m_outlineLevel;
+    bool m_expanded;
+    bool m_enabled = true;
+};
+
+class BStringItem : public BListItem {
+public:
+    explicit BStringItem(const char* text, uint32 outlineLevel = 0, bool expanded = true)
+        : BListItem(outlineLevel, expanded), m_text(text != nullptr ? text : "") {}
+
+    void SetText(const char* text);
+    const char* Text() const { return m_text.c_str(); }
+    std::string DisplayText() const override { return m_text; }
+
+private:
+    std::string m_text;
+};

@@ -1,0 +1,150 @@
+#include "ListView.h"
+
+#include <algorithm>
+
+#include "Window.h"
+
+BListItem::~BListItem() = default;
+
+void BListItem::SetEnabled(bool enabled) {
+    if (enabled == m_enabled) return;
+    m_enabled = enabled;
+    Changed();
+}
+
+void BListItem::Changed() {
+    if (m_owner != nullptr) m_owner->ItemChanged(this);
+}
+
+void BStringItem::SetText(const char* text) {
+    m_text = text != nullptr ? text : "";
+    Changed();
+}
+
+BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 resizingMode,
+                     uint32 flags)
+    : BView(frame, name, resizingMode, flags), m_type(type) {}
+
+BListView::~BListView() {
+    for (BListItem* item : m_items) delete item;
+}
+
+bool BListView::AddItem(BListItem* item) { return AddItem(item, CountItems()); }
+
+bool BListView::AddItem(BListItem* item, int32 index) {
+    if (item == nullptr || item->m_owner != nullptr || index < 0 || index > CountItems())
+        return false;
+    m_items.insert(m_items.begin() + index, item);
+    item->m_owner = this;
+    for (int32& selected : m_selected)
+        if (selected >= index) ++selected;
+    m_rows.reset();
+    ReportChange();
+    return true;
+}
+
+BListItem* BListView::RemoveItem(int32 index) {
+    BListItem* item = ItemAt(index);
+    if (item == nullptr) return nullptr;
+    m_items.erase(m_items.begin() + index);
+    item->m_owner = nullptr;
+    bool wasSelected = false;
+    std::vector<int32> kept;
+    for (int32 selected : m_selected) {
+        if (selected == index)
+            wasSelected = true;
+        else
+            kept.push_back(selected > index ? selected - 1 : selected);
+    }
+    m_selected = kept;
+    m_rows.reset();
+    ReportChange();
+    if (wasSelected) SelectionChanged();
+    return item;
+}
+
+BListItem* BListView::ItemAt(int32 index) const {
+    if (index < 0 || index >= CountItems()) return nullptr;
+    return m_items[static_cast<size_t>(index)];
+}
+
+int32 BListView::IndexOf(const BListItem* item) const {
+    auto found = std::find(m_items.begin(), m_items.end(), item);
+    return found == m_items.end() ? -1 : static_cast<int32>(found - m_items.begin());
+}
+
+void BListView::Select(int32 index, bool extend) {
+    if (ItemAt(index) == nullptr) return;
+    if (m_type == B_MULTIPLE_SELECTION_LIST && extend) {
+        if (IsItemSelected(index)) return;
+        m_selected.insert(std::upper_bound(m_selected.begin(), m_selected.end(), index), index);
+    } else {
+        if (m_selected.size() == 1 && m_selected[0] == index) return;
+        m_selected.assign(1, index);
+    }
+    ReportChange();
+    SelectionChanged();
+}
+
+void BListView::DeselectAll() {
+    if (m_selected.empty()) return;
+    m_selected.clear();
+    ReportChange();
+    SelectionChanged();
+}
+
+int32 BListView::CurrentSelection(int32 index) const {
+    if (index < 0 || index >= static_cast<int32>(m_selected.size())) return -1;
+    return m_selected[static_cast<size_t>(index)];
+}
+
+bool BListView::IsItemSelected(int32 index) const {
+    return ItemAt(index) != nullptr &&
+           std::binary_search(m_selected.begin(), m_selected.end(), index);
+}
+
+void BListView::ScrollToSelection() {
+    if (m_selected.empty()) return;
+    ++m_scrollSerial;
+    ReportChange();
+}
+
+void BListView::SetSelectionMessage(BMessage* message) { m_selectionMessage.reset(message); }
+
+void BListView::SetInvocationMessage(BMessage* message) { m_invocationMessage.reset(message); }
+
+status_t BListView::Invoke(BMessage* message) {
+    const BMessage* sent = message != nullptr ? message : m_invocationMessage.get();
+    if (sent == nullptr) return B_BAD_VALUE;
+    return Post(*sent);
+}
+
+void BListView::SelectionChanged() {
+    if (m_selectionMessage) Post(*m_selectionMessage);
+}
+
+status_t BListView::Post(const BMessage& message) const {
+    if (Window() == nullptr) return B_BAD_VALUE;
+    BMessage copy(message);
+    copy.AddPointer("source", this);
+    copy.AddInt32("index", CurrentSelection(0));
+    return Window()->PostMessage(&copy);
+}
+
+void BListView::ItemChanged(BListItem* item) {
+    if (IndexOf(item) < 0) return;
+    m_rows.reset();
+    ReportChange();
+}
+
+void BListView::FillState(jv::ViewState& state) const {
+    if (!m_rows) {
+        auto rows = std::make_shared<jv::ListRows>();
+        rows->reserve(m_items.size());
+        for (const BListItem* item : m_items) rows->push_back({item->DisplayText(), item->IsEnabled()});
+        m_rows = std::move(rows);
+    }
+    state.rows = m_rows;
+    state.selection = CurrentSelection(0);
+    state.scrollSerial = m_scrollSerial;
+}

@@ -1,0 +1,68 @@
+// BListView: a list of rows, of which the user selects and invokes one.
+//
+// A change of selection posts the selection message to the window; Invoke
+// posts the invocation message (a double click or Enter on a row). The list
+// owns its messages and its items. Bad indices select nothing and read nothing.
+#pragma once
+
+#include <Message.h>
+
+#include <memory>
+#include <vector>
+
+#include "ListItem.h"
+#include "View.h"
+
+class BListView : public BView {
+public:
+    BListView(BRect frame, const char* name, list_view_type type = B_SINGLE_SELECTION_LIST,
+              uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
+              uint32 flags = B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
+    ~BListView() override;
+
+    bool AddItem(BListItem* item);
+    bool AddItem(BListItem* item, int32 index);
+    BListItem* RemoveItem(int32 index);  // the caller owns it then
+    int32 CountItems() const { return static_cast<int32>(m_items.size()); }
+    BListItem* ItemAt(int32 index) const;
+    int32 IndexOf(const BListItem* item) const;
+
+    // Selects the row at `index`; `extend` keeps the others too in a multiple
+    // selection list. An index outside the list changes nothing.
+    void Select(int32 index, bool extend = false);
+    void DeselectAll();
+    // The `index`-th selected row, counted from 0; negative when there is none.
+    int32 CurrentSelection(int32 index = 0) const;
+    bool IsItemSelected(int32 index) const;
+    void ScrollToSelection();
+
+    // The list owns these from now on.
+    void SetSelectionMessage(BMessage* message);
+    void SetInvocationMessage(BMessage* message);
+    BMessage* SelectionMessage() const { return m_selectionMessage.get(); }
+    BMessage* InvocationMessage() const { return m_invocationMessage.get(); }
+    // Posts `message`, or a copy of the invocation message, to the window.
+    status_t Invoke(BMessage* message = nullptr);
+
+    list_view_type ListType() const { return m_type; }
+
+    // For items that change after they were added.
+    void ItemChanged(BListItem* item);
+
+protected:
+    jv::ViewKind Kind() const override { return jv::ViewKind::ListView; }
+    void FillState(jv::ViewState& state) const override;
+
+private:
+    void SelectionChanged();
+    status_t Post(const BMessage& message) const;
+
+    list_view_type m_type;
+    std::vector<BListItem*> m_items;
+    std::vector<int32> m_selected;  // ascending
+    std::unique_ptr<BMessage> m_selectionMessage;
+    std::unique_ptr<BMessage> m_invocationMessage;
+    uint32 m_scrollSerial = 0;
+    // Rebuilt only when the rows change, and shared with every copy made since.
+    mutable std::shared_ptr<const jv::ListRows> m_rows;
+};

@@ -1,0 +1,6 @@
+#include "StringView.h"
+
+void BStringView::SetText(const char* text) {
+    m_text = text != nullptr ? text : "";
+    ReportChange();
+}

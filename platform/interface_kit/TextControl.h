@@ -1,0 +1,28 @@
+// BTextControl: a label and a one-line text field. Its message goes when the
+// user commits a changed text (Enter, or the focus leaving the field).
+#pragma once
+
+#include <string>
+
+#include "Control.h"
+
+class BTextControl : public BControl {
+public:
+    BTextControl(BRect frame, const char* name, const char* label, const char* text,
+                 BMessage* message, uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
+                 uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
+
+    void SetText(const char* text);
+    const char* Text() const { return m_text.c_str(); }
+
+    // The user committed `text`: taken and invoked when it differs from the
+    // current text and the field is enabled.
+    void CommitText(const std::string& text);
+
+protected:
+    jv::ViewKind Kind() const override { return jv::ViewKind::TextControl; }
+    void FillState(jv::ViewState& state) const override;
+
+private:
+    std::string m_text;
+};

@@ -1,0 +1,23 @@
+#include "Idle.h"
+
+#include <future>
+
+namespace jv::testing {
+
+bool waitUntilIdle(BLooper* looper) {
+    if (looper == nullptr || !looper->IsRunning()) return false;
+    for (;;) {
+        auto done = std::make_shared<std::promise<int32>>();
+        std::future<int32> handled = done->get_future();
+        if (looper->PostTask([done, looper] { done->set_value(looper->CountQueued()); }) != B_OK)
+            return false;
+        try {
+            // Throws broken_promise when the queue was dropped.
+            if (handled.get() == 0) return true;
+        } catch (const std::future_error&) {
+            return false;
+        }
+    }
+}
+
+}  // namespace jv::testing

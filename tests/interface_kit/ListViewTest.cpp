@@ -1,0 +1,98 @@
+#include <ListView.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+BListView* listOf(int32 rows) {
+    auto* list = new BListView(BRect(10, 10, 200, 480), "jvListView");
+    for (int32 i = 0; i < rows; ++i) list->AddItem(new BStringItem(std::to_string(i).c_str()));
+    return list;
+}
+
+TEST(ListViewTest, BadIndicesSelectNothingAndReadNothing) {
+    std::unique_ptr<BListView> list(listOf(3));
+    for (int32 bad : {-1, 3, 12000, INT32_MIN, INT32_MAX}) {
+        SCOPED_TRACE(bad);
+        list->Select(bad, false);
+        EXPECT_EQ(list->CurrentSelection(0), -1);
+        EXPECT_FALSE(list->IsItemSelected(bad));
+        EXPECT_EQ(list->ItemAt(bad), nullptr);
+        EXPECT_EQ(list->RemoveItem(bad), nullptr);
+    }
+    EXPECT_EQ(list->CurrentSelection(1), -1);
+    EXPECT_EQ(list->CurrentSelection(-1), -1);
+}
+
+TEST(ListViewTest, ASingleSelectionListHoldsOneRow) {
+    std::unique_ptr<BListView> list(listOf(4));
+    list->Select(1, false);
+    list->Select(2, true);  // extending means nothing in a single selection list
+    EXPECT_EQ(list->CurrentSelection(0), 2);
+    EXPECT_EQ(list->CurrentSelection(1), -1);
+    EXPECT_FALSE(list->IsItemSelected(1));
+    EXPECT_TRUE(list->IsItemSelected(2));
+    // A bad index leaves the selection as it was.
+    list->Select(9);
+    EXPECT_EQ(list->CurrentSelection(0), 2);
+}
+
+TEST(ListViewTest, AMultipleSelectionListExtends) {
+    BListView list(BRect(0, 0, 10, 10), "multi", B_MULTIPLE_SELECTION_LIST);
+    for (int i = 0; i < 5; ++i) list.AddItem(new BStringItem("x"));
+    list.Select(3);
+    list.Select(1, true);
+    EXPECT_EQ(list.CurrentSelection(0), 1);
+    EXPECT_EQ(list.CurrentSelection(1), 3);
+    list.Select(4, false);
+    EXPECT_EQ(list.CurrentSelection(0), 4);
+    EXPECT_EQ(list.CurrentSelection(1), -1);
+}
+
+TEST(ListViewTest, ItemsKeepTextOutlineLevelExpansionAndEnabledState) {
+    BStringItem item("Pac-Land", 0, true);
+    EXPECT_STREQ(item.Text(), "Pac-Land");
+    EXPECT_EQ(item.OutlineLevel(), 0u);
+    EXPECT_TRUE(item.IsExpanded());
+    EXPECT_TRUE(item.IsEnabled());
+    item.SetEnabled(false);
+    EXPECT_FALSE(item.IsEnabled());
+}
+
+TEST(ListViewTest, RowsAreSharedBetweenCopiesUntilTheyChange) {
+    std::unique_ptr<BListView> list(listOf(3));
+    list->ItemAt(1)->SetEnabled(false);
+    jv::ViewState first = list->State();
+    ASSERT_NE(first.rows, nullptr);
+    EXPECT_EQ(*first.rows, (jv::ListRows{{"0", true}, {"1", false}, {"2", true}}));
+    list->Select(2);
+    jv::ViewState second = list->State();
+    EXPECT_EQ(second.rows, first.rows);
+    EXPECT_EQ(second.selection, 2);
+    list->ItemAt(0)->SetEnabled(false);
+    jv::ViewState third = list->State();
+    EXPECT_NE(third.rows, first.rows);
+    EXPECT_FALSE((*third.rows)[0].enabled);
+}
+
+TEST(ListViewTest, RemovingARowMovesTheSelectionWithItsRow) {
+    std::unique_ptr<BListView> list(listOf(4));
+    list->Select(2);
+    std::unique_ptr<BListItem> removed(list->RemoveItem(0));
+    EXPECT_EQ(list->CurrentSelection(), 1);
+    std::unique_ptr<BListItem> selected(list->RemoveItem(1));
+    EXPECT_EQ(list->CurrentSelection(), -1);
+    EXPECT_EQ(list->CountItems(), 2);
+}
+
+TEST(ListViewTest, MessagesAreOwnedAndNothingIsSentWithoutAWindow) {
+    std::unique_ptr<BListView> list(listOf(2));
+    list->SetSelectionMessage(new BMessage('fDD'));
+    list->SetSelectionMessage(new BMessage('fDD'));  // the first is deleted, not leaked
+    list->SetInvocationMessage(new BMessage('fSD'));
+    EXPECT_EQ(list->SelectionMessage()->what, 0x00664444u);
+    EXPECT_EQ(list->InvocationMessage()->what, 0x00665344u);
+    list->Select(0);
+    EXPECT_EQ(list->Invoke(), B_BAD_VALUE);
+}
+
+}  // namespace
