@@ -1,0 +1,43 @@
+#include "CatalogueBuild.h"
+
+#include <AtomicFile.h>
+#include <HostPath.h>
+#include <MamePath.h>
+#include <unistd.h>
+
+#include "CatalogueLoad.h"
+#include "EmulatorListings.h"
+#include "RomFile.h"
+#include "TraceLine.h"
+
+namespace jv {
+
+void createRomFile(const std::string& emulatorFolder, const GameSource& source) {
+    // As everywhere else, a failed chdir is not acted on: the listings then run
+    // from wherever the process stands.
+    [[maybe_unused]] int ignored = chdir(emulatorFolder.c_str());
+    if (jvCheckRomFile()) return;
+    printTraceLine("jvCreateRomFile");
+    RomTable games = source(emulatorFolder);
+    if (games.size() > static_cast<size_t>(kRomCountBound)) games.resize(kRomCountBound);
+    saveRomFile(games);
+}
+
+bool saveRomFile(RomTable& games) {
+    const int count = static_cast<int>(games.size());
+    jvSortRoms(games.data(), count);
+    AtomicFile file(hostPath(kRomListPath), 0664);
+    if (file.Stream() == nullptr) return false;
+    writeRomFile(file.Stream(), games.data(), count);
+    return file.Commit();
+}
+
+}  // namespace jv
+
+void jvCreateRomFile() { jv::createRomFile(jvGetMamePath(), jv::readListedGames); }
+
+void jvGetFullDetails(ROMType* table, int count) {
+    jvGetRomNames(table, count);
+    jvGetRomInfo(table, count);
+    jvSortRoms(table, count);
+}

@@ -1,0 +1,86 @@
+#include "RomFile.h"
+
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "TextScan.h"
+
+namespace jv {
+namespace {
+
+enum class Form { Word, Line };
+
+struct Field {
+    std::string ROMType::*member;
+    Form form;
+};
+
+// The six lines of a record, in file order.
+constexpr Field kFields[] = {
+    {&ROMType::name, Form::Word}, {&ROMType::desc, Form::Line},
+    {&ROMType::year, Form::Word}, {&ROMType::manu, Form::Line},
+    {&ROMType::reserved1, Form::Word}, {&ROMType::reserved2, Form::Word},
+};
+
+std::string_view stored(std::string_view value, Form form) {
+    return form == Form::Word ? firstWord(value) : value;
+}
+
+// Gathers the text and hands it to the stream in large pieces: one call per
+// value would cost more than the formatting.
+class BlockWriter {
+public:
+    explicit BlockWriter(std::FILE* out) : m_out(out) { m_pending.reserve(kBlock); }
+    ~BlockWriter() { Flush(); }
+
+    void Line(std::string_view text) {
+        m_pending.append(text);
+        m_pending.push_back('\n');
+        if (m_pending.size() >= kBlock) Flush();
+    }
+
+private:
+    static constexpr size_t kBlock = 64 * 1024;
+
+    void Flush() {
+        if (!m_pending.empty()) std::fwrite(m_pending.data(), 1, m_pending.size(), m_out);
+        m_pending.clear();
+    }
+
+    std::FILE* m_out;
+    std::string m_pending;
+};
+
+}  // namespace
+
+void writeRomFile(std::FILE* out, const ROMType* table, int count) {
+    if (count < 0) count = 0;
+    BlockWriter writer(out);
+    writer.Line(std::to_string(count));
+    for (int i = 0; i < count; ++i) {
+        for (const Field& field : kFields) writer.Line(stored(table[i].*field.member, field.form));
+    }
+}
+
+int readRomFileCount(LineSource& lines) {
+    std::string_view line;
+    while (lines.Next(line)) {
+        if (line.find_first_not_of(" \t\v\f\r") != std::string_view::npos)
+            return boundedRomCount(leadingDecimal(line));
+    }
+    return 0;
+}
+
+int readRomFileRecords(LineSource& lines, ROMType* table, int count) {
+    std::string_view line;
+    for (int i = 0; i < count; ++i) {
+        for (size_t f = 0; f < std::size(kFields); ++f) {
+            if (!lines.Next(line)) return f == 0 ? i : i + 1;
+            (table[i].*kFields[f].member).assign(stored(line, kFields[f].form));
+        }
+    }
+    return count > 0 ? count : 0;
+}
+
+}  // namespace jv

@@ -1,0 +1,41 @@
+// The catalogue file ROMList: where it lies, and how records are written to
+// it and read back from it.
+//
+//   line 1                 the game count N, in decimal
+//   then six lines a game  name, desc, year, manu, reserved1, reserved2
+//
+// Every line ends in a line feed; there is no header, quoting or escaping.
+// `desc` and `manu` are whole lines, kept byte for byte (trailing blanks, CR
+// and NUL included). The four others are words: a word value is the first
+// word of its line (TextScan.h), so a tail after it or an empty line moves no
+// later value. A file whose word values are single non-empty words and whose
+// titles and manufacturers hold no line feed reads as it always has.
+#pragma once
+
+#include <cstdio>
+
+#include "LineSource.h"
+#include "ROMType.h"
+
+namespace jv {
+
+inline constexpr const char* kRomListPath = "/boot/home/config/settings/Tolvo/Joyvault/ROMList";
+
+// Writes the count, then records 0 to count - 1. A word value is written as
+// its first word, which is all a read gives back of it; so what is written
+// reads back exactly. A value holding a line feed cannot be kept in this
+// format; the listing readers never make one.
+void writeRomFile(std::FILE* out, const ROMType* table, int count);
+
+// The count of line 1, after any white space before it: 0 when it cannot be
+// read or is negative, and never above kRomCountBound. The rest of its line
+// is not read.
+int readRomFileCount(LineSource& lines);
+
+// Reads the records that follow the count line into records 0 to count - 1
+// of `table`, one line per value, each value replacing its member. A file that
+// ends early leaves the members it does not reach as they were. Gives the
+// number of records of which at least one line was read.
+int readRomFileRecords(LineSource& lines, ROMType* table, int count);
+
+}  // namespace jv

@@ -1,0 +1,118 @@
+#include "CatalogueLoad.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CapturedOutput.h"
+#include "CatalogueTestSupport.h"
+
+namespace {
+
+using jv::test::game;
+using jv::test::padded;
+
+class CatalogueLoadTest : public testing::Test {
+protected:
+    void WriteRomList(const std::string& text) { jv::test::writeFile(settings.RomList(), text); }
+
+    // jvPopulateRoms into a fresh window table; gives what it printed.
+    std::string Populate() {
+        jv::test::CapturedOutput output;
+        jvPopulateRoms(romTable);
+        return output.Text();
+    }
+
+    jv::test::SettingsFolder settings;
+    RomTable romTable = RomTable(kMaxRoms);
+};
+
+std::string record(const ROMType& game) {
+    return game.name + "\n" + game.desc + "\n" + game.year + "\n" + game.manu + "\nN/A\nN/A\n";
+}
+
+TEST_F(CatalogueLoadTest, WithoutROMListNothingIsLoaded) {
+    EXPECT_FALSE(jvCheckRomFile());
+    EXPECT_EQ(jvGetRomCount(), 0);
+    EXPECT_EQ(Populate(), "0\n\n");
+    EXPECT_EQ(romTable, RomTable(kMaxRoms));
+}
+
+TEST_F(CatalogueLoadTest, AFileOfTheSingleLine0LoadsNoRecord) {
+    for (const std::string& text : {std::string("0\n"), std::string("0")}) {
+        SCOPED_TRACE(text);
+        WriteRomList(text);
+        EXPECT_TRUE(jvCheckRomFile());
+        EXPECT_EQ(jvGetRomCount(), 0);
+        EXPECT_EQ(Populate(), "0\n\n");
+        EXPECT_EQ(romTable, RomTable(kMaxRoms));
+    }
+}
+
+TEST_F(CatalogueLoadTest, ThreeRecordsFillTheFirstThreeInFileOrder) {
+    const std::vector<ROMType> games = {game("aquajet", "Aqua Jet Rally", "1987", "Harbourline"),
+                                        game("brickbrn", "Brick Baron", "1982", "Tolvo"),
+                                        game("cometcr", "Comet Courier", "1984",
+                                             padded("Vexa Soft", 36))};
+    WriteRomList("3\n" + record(games[0]) + record(games[1]) + record(games[2]));
+    EXPECT_EQ(jvGetRomCount(), 3);
+    EXPECT_EQ(Populate(), "3\nComet Courier\n");
+    RomTable expected(kMaxRoms);
+    std::copy(games.begin(), games.end(), expected.begin());
+    EXPECT_EQ(romTable, expected);
+    EXPECT_EQ(romTable[2].manu, "Vexa Soft                           ");
+}
+
+TEST_F(CatalogueLoadTest, ACountAboveTheRecordsLeavesTheRestAtTheirDefaults) {
+    WriteRomList("5\n" + record(game("a", "A", "1981", "A Co")) +
+                 record(game("b", "B", "1982", "B Co")) + record(game("c", "C", "1983", "C Co")));
+    EXPECT_EQ(jvGetRomCount(), 5);
+    EXPECT_EQ(Populate(), "5\nC\n");
+    EXPECT_EQ(romTable[2], game("c", "C", "1983", "C Co"));
+    EXPECT_EQ(romTable[3], ROMType());
+    EXPECT_EQ(romTable[4], ROMType());
+}
+
+// Today's emulator lists about 45,000 systems: the table grows to hold them.
+TEST_F(CatalogueLoadTest, ALargerCatalogueGrowsTheTable) {
+    const int count = 45000;
+    std::string text = std::to_string(count) + "\n";
+    for (int i = 0; i < count; ++i)
+        text += record(game("g" + std::to_string(i), "Game " + std::to_string(i), "1990", "Co"));
+    WriteRomList(text);
+    EXPECT_EQ(jvGetRomCount(), count);
+    EXPECT_EQ(Populate(), "45000\nGame 44999\n");
+    ASSERT_EQ(romTable.size(), static_cast<size_t>(count));
+    EXPECT_EQ(romTable[kMaxRoms], game("g12000", "Game 12000", "1990", "Co"));
+    EXPECT_EQ(romTable[count - 1], game("g44999", "Game 44999", "1990", "Co"));
+}
+
+TEST_F(CatalogueLoadTest, ASmallerCatalogueLeavesTheTableItsSize) {
+    WriteRomList("1\n" + record(game("a", "A", "1981", "A Co")));
+    Populate();
+    EXPECT_EQ(romTable.size(), static_cast<size_t>(kMaxRoms));
+}
+
+// The window's number of games is jvGetRomCount; the table must hold that
+// many records whatever the file says.
+TEST_F(CatalogueLoadTest, TheCountAndTheTableAreBoundedAlike) {
+    WriteRomList("2000000000\n" + record(game("a", "A", "1981", "A Co")) +
+                 record(game("b", "B", "1982", "B Co")));
+    EXPECT_EQ(jvGetRomCount(), jv::kRomCountBound);
+    EXPECT_EQ(Populate(), std::to_string(jv::kRomCountBound) + "\nB\n");
+    EXPECT_EQ(romTable.size(), static_cast<size_t>(jv::kRomCountBound));
+    EXPECT_EQ(romTable[1], game("b", "B", "1982", "B Co"));
+}
+
+TEST_F(CatalogueLoadTest, ANegativeOrUnreadableCountIsZero) {
+    for (const std::string count : {"-7", "none", ""}) {
+        SCOPED_TRACE(count);
+        WriteRomList(count + "\n" + record(game("a", "A", "1981", "A Co")));
+        EXPECT_EQ(jvGetRomCount(), 0);
+        EXPECT_EQ(Populate(), "0\n\n");
+        EXPECT_EQ(romTable[0], ROMType());
+    }
+}
+
+}  // namespace
