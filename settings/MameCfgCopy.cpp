@@ -1,0 +1,68 @@
+#include "MameCfgCopy.h"
+
+#include <AtomicFile.h>
+#include <Emulator.h>
+#include <HostPath.h>
+#include <MamePath.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+void printTraceLine(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// /var/tmp is shared: whatever stands at the copy's place and is not ours,
+// a file or a link another user planted, is left alone.
+bool belongsToSomeoneElse(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && info.st_uid != geteuid();
+}
+
+// Copies every byte, and ends a last line that has no line feed with one.
+bool copyLines(std::FILE* in, std::FILE* out) {
+    char block[64 * 1024];
+    char last = '\n';
+    size_t length;
+    while ((length = std::fread(block, 1, sizeof block, in)) > 0) {
+        if (std::fwrite(block, 1, length, out) != length) return false;
+        last = block[length - 1];
+    }
+    if (last != '\n' && std::fputc('\n', out) == EOF) return false;
+    return !std::ferror(in);
+}
+
+}  // namespace
+
+namespace jv {
+
+void copyMameCfg(const std::string& emulatorFolder) {
+    // A failed chdir is not acted on: "mame.cfg" is then looked for wherever
+    // the process stands.
+    [[maybe_unused]] int ignored = chdir(emulatorFolder.c_str());
+    std::FILE* in = std::fopen(kMameCfg, "r");
+    if (in == nullptr) {
+        printTraceLine("Couldn't fine mame.cfg");
+        return;
+    }
+    const std::string destination = hostPath(kMameCfgCopyPath);
+    bool copied = false;
+    if (!belongsToSomeoneElse(destination)) {
+        // The new copy is written beside the old one under a fresh name and
+        // renamed over it: a link at the destination is replaced, not followed.
+        AtomicFile out(destination, 0664);
+        copied = out.Stream() != nullptr && copyLines(in, out.Stream()) && out.Commit();
+    }
+    std::fclose(in);
+    if (!copied) printTraceLine("problem creating outfile.");
+}
+
+}  // namespace jv
+
+void jvCopyMameCfg() { jv::copyMameCfg(jvGetMamePath()); }

@@ -1,0 +1,149 @@
+#include "MameCfgCopy.h"
+
+#include <Application.h>
+#include <MamePath.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CapturedOutput.h"
+#include "TempFolder.h"
+
+namespace {
+
+using jv::test::readFile;
+using jv::test::writeFile;
+using namespace std::string_literals;
+
+class MameCfgCopyTest : public testing::Test {
+protected:
+    std::string Copy() const { return temporary / "mame.cfg"; }
+
+    // Runs the copy from `emulatorFolder`; gives what it printed.
+    std::string CopyFrom(const std::string& emulatorFolder) {
+        jv::test::CapturedOutput output;
+        jv::copyMameCfg(emulatorFolder);
+        return output.Text();
+    }
+
+    jv::test::TempFolder temporary;  // stands for /var/tmp
+    jv::test::ScopedEnv temporaryRoot{"TMPDIR", temporary.Path().c_str()};
+    jv::test::TempFolder emulator;
+    jv::test::ScopedCurrentFolder keepFolder;
+};
+
+struct CopyCase {
+    const char* what;
+    std::string config;
+    std::string copy;
+};
+
+TEST_F(MameCfgCopyTest, CopiesEveryLineWholeEachEndedByALineFeed) {
+    const std::string longLine(20000, 'x');
+    const CopyCase cases[] = {
+        {"lines in order, empty lines kept", "[video]\n\nwidth=640\n\n\nheight=480\n",
+         "[video]\n\nwidth=640\n\n\nheight=480\n"},
+        {"a 20,000-character line", "a\n" + longLine + "\nb\n", "a\n" + longLine + "\nb\n"},
+        {"a last line without a line feed", "a\nwidth=640", "a\nwidth=640\n"},
+        {"a long last line without a line feed", longLine, longLine + "\n"},
+        {"an empty file", "", ""},
+        {"only an empty line", "\n", "\n"},
+        {"CR and NUL kept", "a=1\r\nb\0c\r\n"s, "a=1\r\nb\0c\r\n"s},
+    };
+    for (const CopyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(emulator / "mame.cfg", c.config);
+        EXPECT_EQ(CopyFrom(emulator.Path()), "");
+        EXPECT_EQ(readFile(Copy()), c.copy);
+    }
+}
+
+TEST_F(MameCfgCopyTest, TheCopyReplacesAnOldOneWithMode0664FromTheEmulatorsFolder) {
+    jv::test::TempFolder elsewhere;
+    writeFile(elsewhere / "mame.cfg", "not this one\n");
+    ASSERT_EQ(chdir(elsewhere.Path().c_str()), 0);
+    writeFile(emulator / "mame.cfg", "new\n");
+    writeFile(Copy(), "an older and longer copy\n", 0600);
+    EXPECT_EQ(CopyFrom(emulator.Path()), "");
+    EXPECT_EQ(readFile(Copy()), "new\n");
+    EXPECT_EQ(jv::test::currentFolder(), emulator.Path());
+    struct stat info {};
+    ASSERT_EQ(stat(Copy().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0664u);
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(temporary.Path())) {
+        if (entry.path().filename().string().starts_with("mame.cfg"))
+            copies.push_back(entry.path().filename());
+    }
+    EXPECT_EQ(copies, std::vector<std::string>{"mame.cfg"});
+}
+
+TEST_F(MameCfgCopyTest, WithoutMameCfgTheMessageIsPrintedAndAnEarlierCopyStays) {
+    writeFile(Copy(), "earlier copy\n");
+    EXPECT_EQ(CopyFrom(emulator.Path()), "Couldn't fine mame.cfg\n");
+    EXPECT_EQ(readFile(Copy()), "earlier copy\n");
+}
+
+TEST_F(MameCfgCopyTest, ALinkAtTheCopysPlaceIsReplacedNotFollowed) {
+    jv::test::TempFolder victimFolder;
+    const std::string victim = victimFolder / "precious";
+    writeFile(victim, "precious\n");
+    ASSERT_EQ(symlink(victim.c_str(), Copy().c_str()), 0);
+    writeFile(emulator / "mame.cfg", "new\n");
+    EXPECT_EQ(CopyFrom(emulator.Path()), "");
+    EXPECT_EQ(readFile(victim), "precious\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(Copy()));
+    EXPECT_EQ(readFile(Copy()), "new\n");
+}
+
+TEST_F(MameCfgCopyTest, ACopyOwnedByAnotherUserIsLeftAlone) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    const uid_t other = 65534;
+    writeFile(Copy(), "someone else's\n");
+    ASSERT_EQ(chown(Copy().c_str(), other, other), 0);
+    writeFile(emulator / "mame.cfg", "new\n");
+    EXPECT_EQ(CopyFrom(emulator.Path()), "problem creating outfile.\n");
+    EXPECT_EQ(readFile(Copy()), "someone else's\n");
+    struct stat info {};
+    ASSERT_EQ(lstat(Copy().c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, other);
+}
+
+TEST_F(MameCfgCopyTest, ALinkPlantedByAnotherUserIsLeftAlone) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+    jv::test::TempFolder victimFolder;
+    const std::string victim = victimFolder / "precious";
+    writeFile(victim, "precious\n");
+    ASSERT_EQ(symlink(victim.c_str(), Copy().c_str()), 0);
+    ASSERT_EQ(lchown(Copy().c_str(), 65534, 65534), 0);
+    writeFile(emulator / "mame.cfg", "new\n");
+    EXPECT_EQ(CopyFrom(emulator.Path()), "problem creating outfile.\n");
+    EXPECT_EQ(readFile(victim), "precious\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(Copy()));
+}
+
+TEST_F(MameCfgCopyTest, WhenTheCopyCannotBeMadeTheMessageIsPrinted) {
+    jv::test::ScopedEnv missing("TMPDIR", (temporary / "missing").c_str());
+    writeFile(emulator / "mame.cfg", "new\n");
+    EXPECT_EQ(CopyFrom(emulator.Path()), "problem creating outfile.\n");
+    EXPECT_FALSE(jv::test::exists(temporary / "missing"));
+}
+
+TEST_F(MameCfgCopyTest, JvCopyMameCfgLooksInTheLaunchersFolder) {
+    BApplication app("application/x-vnd.test");
+    ASSERT_FALSE(jv::test::exists(jvGetMamePath() + "/mame.cfg"));
+    jv::test::TempFolder elsewhere;
+    writeFile(elsewhere / "mame.cfg", "not this one\n");
+    ASSERT_EQ(chdir(elsewhere.Path().c_str()), 0);
+    jv::test::CapturedOutput output;
+    jvCopyMameCfg();
+    EXPECT_EQ(output.Text(), "Couldn't fine mame.cfg\n");
+    EXPECT_EQ(jv::test::currentFolder(), jvGetMamePath());
+    EXPECT_FALSE(jv::test::exists(Copy()));
+}
+
+}  // namespace
