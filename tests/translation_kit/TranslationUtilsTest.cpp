@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------------------
 
-PictureCase kPlainRgb{"rgb8", kRgb, 8};
+const PictureCase kPlainRgb{"rgb8", kRgb, 8};
 
 std::string plainRgbFile() {
     return jv::test::encodePng(makePicture(kPlainRgb));
