@@ -19,7 +19,14 @@ std::mutex windowMutex;
 std::condition_variable windowsGone;
 int windowCount = 0;
 
+std::mutex executableMutex;
+std::string executableOverride;
+
 std::string executablePath() {
+    {
+        std::lock_guard guard(executableMutex);
+        if (!executableOverride.empty()) return executableOverride;
+    }
     char buffer[PATH_MAX + 1];
     ssize_t length = readlink("/proc/self/exe", buffer, PATH_MAX);
     if (length <= 0) return "";
@@ -27,6 +34,11 @@ std::string executablePath() {
 }
 
 }  // namespace
+
+void setExecutablePath(const std::string& path) {
+    std::lock_guard guard(executableMutex);
+    executableOverride = path;
+}
 
 void setEventLoop(EventLoop* loop) { installedLoop = loop; }
 EventLoop* eventLoop() { return installedLoop; }

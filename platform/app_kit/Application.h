@@ -33,6 +33,10 @@ extern BApplication* be_app;
 
 namespace jv {
 
+// What GetAppInfo names as the running executable. Tests put the launcher into
+// a stand-in emulator's folder this way; an empty path goes back to the real one.
+void setExecutablePath(const std::string& path);
+
 // Windows say when their thread starts and when it has finished, so that
 // Run() returns only after the last one is gone.
 void windowStarted();

@@ -15,7 +15,10 @@ void HeadlessDisplay::WindowShown(const WindowState& window, std::vector<ViewSta
     shown = ShownWindow{};
     shown.state = window;
     shown.input = std::move(input);
-    for (ViewState& view : tree) shown.views[view.id] = std::move(view);
+    for (ViewState& view : tree) {
+        shown.labels[view.name].push_back(view.label);
+        shown.views[view.id] = std::move(view);
+    }
 }
 
 void HeadlessDisplay::WindowChanged(const WindowState& window) {
@@ -30,6 +33,8 @@ void HeadlessDisplay::ViewChanged(WindowId window, const ViewState& view) {
     std::lock_guard guard(m_mutex);
     auto found = m_windows.find(window);
     if (found == m_windows.end()) return;
+    std::vector<std::string>& labels = found->second.labels[view.name];
+    if (labels.empty() || labels.back() != view.label) labels.push_back(view.label);
     found->second.views[view.id] = view;
     ++found->second.changes;
 }
@@ -122,6 +127,15 @@ int32 HeadlessDisplay::ChangeCount(WindowId window) const {
     std::lock_guard guard(m_mutex);
     auto found = m_windows.find(window);
     return found == m_windows.end() ? 0 : found->second.changes;
+}
+
+std::vector<std::string> HeadlessDisplay::LabelsShown(WindowId window,
+                                                      const std::string& name) const {
+    std::lock_guard guard(m_mutex);
+    auto found = m_windows.find(window);
+    if (found == m_windows.end()) return {};
+    auto labels = found->second.labels.find(name);
+    return labels == found->second.labels.end() ? std::vector<std::string>{} : labels->second;
 }
 
 BMessenger HeadlessDisplay::Input(WindowId window) const {

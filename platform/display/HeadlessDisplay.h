@@ -40,6 +40,8 @@ public:
     // The view of that name in that window, as last reported.
     std::optional<ViewState> FindView(WindowId window, const std::string& name) const;
     int32 ChangeCount(WindowId window) const;
+    // Every label the view of that name was shown with, first to last.
+    std::vector<std::string> LabelsShown(WindowId window, const std::string& name) const;
     BMessenger Input(WindowId window) const;
 
 private:
@@ -48,6 +50,7 @@ private:
         std::map<ViewId, ViewState> views;
         BMessenger input;
         int32 changes = 0;
+        std::map<std::string, std::vector<std::string>> labels;
         bool closed = false;
     };
 

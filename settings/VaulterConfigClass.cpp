@@ -1,0 +1,5 @@
+#include "VaulterConfigClass.h"
+
+VaulterConfigClass::VaulterConfigClass() : frame(0, 0, -1, -1) {}
+
+VaulterConfigClass::~VaulterConfigClass() = default;

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "LauncherFixture.h"
+#include "MessageCodes.h"
+
+namespace jv::test {
+namespace {
+
+class LaunchTest : public LauncherFixture {
+protected:
+    VaulterWindow* openWith(const std::vector<Game>& games, const char* settings) {
+        writeCatalogue(games);
+        writeSettings(settings);
+        return open();
+    }
+};
+
+const char* kFirstRowNoOptions = "100\n80\n800\n600\n0\n0\n0\n0\n0\n0\n0\n800\n600\n";
+
+TEST_F(LaunchTest, InvokingARowAnnouncesItShowsTheFolderAndRunsTheEmulator) {
+    VaulterWindow* window =
+        openWith({{"demo1", "Demo One", "1980", "V"}, {"demo2", "Demo Two", "1981", "V"}},
+                 "100\n80\n800\n600\n1\n0\n0\n1\n1\n0\n1\n640\n480\n");
+    ::testing::internal::CaptureStdout();
+    user.PressEnterOnRow(window, window->list_view, 1);
+    settle(window);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out,
+              "Complete command line: mame demo2 -sound -nostretch -notweak -resolution 640x480 "
+              "-scanlines\nstand-in emulator running demo2\n");
+    ASSERT_EQ(launches().size(), 1u);
+    EXPECT_EQ(launches()[0], (std::vector<std::string>{"mame", "demo2", "-sound", "-nostretch",
+                                                       "-notweak", "-resolution", "640x480",
+                                                       "-scanlines"}));
+    std::vector<std::string> statuses = display.LabelsShown(window, "jvStatusView");
+    ASSERT_GE(statuses.size(), 2u);
+    EXPECT_EQ(statuses[statuses.size() - 2], "*Number 1 in list loads demo2");
+    EXPECT_EQ(statuses.back(), arcade());
+    close(window);
+}
+
+TEST_F(LaunchTest, HostileNamesAndTextsArriveWholeAndNothingElseRuns) {
+        // Names are single words in the catalogue; ${IFS} stands in for the blank.
+    const std::string names[] = {"it's", "$(touch${IFS}pwned)", "`touch${IFS}pwned`",
+                                 "a;touch${IFS}pwned",
+                                 "a|b&c>d", "*", "\"q\"\\", ""};
+    std::vector<Game> games;
+    for (const std::string& name : names) games.push_back({name, "T " + name, "1990", "V"});
+    VaulterWindow* window = openWith(games, kFirstRowNoOptions);
+    user.Click(window, window->resolution_check);
+    settle(window);
+    user.Type(window, window->x_res, "6 4'0$(touch pwned)", true);
+    user.Type(window, window->y_res, "4\n8;0", true);
+    settle(window);
+    ::testing::internal::CaptureStdout();
+    // Each launch takes the row selected when it is handled, so one at a time.
+    for (int32 row = 0; row < static_cast<int32>(games.size()); ++row) {
+        user.DoubleClickRow(window, window->list_view, row);
+        settle(window);
+    }
+    ::testing::internal::GetCapturedStdout();
+    std::vector<std::vector<std::string>> seen = launches();
+    ASSERT_EQ(seen.size(), games.size());
+    for (size_t i = 0; i < games.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        ASSERT_EQ(seen[i].size(), 8u);
+        EXPECT_EQ(seen[i][1], names[i]);
+        EXPECT_EQ(seen[i][5], "-resolution");
+        EXPECT_EQ(seen[i][6], "6 4'0$(touch pwned)x4\n8;0");
+    }
+    EXPECT_FALSE(exists(arcade() + "/pwned"));
+    EXPECT_FALSE(exists(m_root / "pwned"));
+    close(window);
+}
+
+TEST_F(LaunchTest, WithoutASelectionNothingIsAnnouncedOrRun) {
+    VaulterWindow* window = openWith({{"demo1", "Demo One", "1980", "V"}},
+                                     "100\n80\n800\n600\n-1\n0\n0\n0\n0\n0\n0\n800\n600\n");
+    ::testing::internal::CaptureStdout();
+    window->PostMessage(jv::code::kRowInvoked);
+    settle(window);
+    onWindow(window, [&] { EXPECT_STREQ(window->status_view->Text(), "1 Total ROMS Supported"); });
+    // The launch request alone still makes the folder current and says so.
+    window->PostMessage(jv::code::kLaunch);
+    settle(window);
+    onWindow(window, [&] { EXPECT_EQ(window->status_view->Text(), arcade()); });
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(launches().empty());
+    close(window);
+}
+
+TEST_F(LaunchTest, AFolderThatCannotBeEnteredSaysCwdFailedAndStillRunsTheCommand) {
+    VaulterWindow* window = openWith({{"demo1", "Demo One", "1980", "V"}}, kFirstRowNoOptions);
+    // No emulator anywhere, so that the command that still runs finds none.
+    ScopedEnv path("PATH", "/usr/bin:/bin");
+    jv::setExecutablePath(m_root / "gone/joyvault");
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    user.PressEnterOnRow(window, window->list_view, 0);
+    settle(window);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Complete command line: mame demo1 -nosound -nostretch -notweak -noscanlines\n");
+    onWindow(window, [&] { EXPECT_STREQ(window->status_view->Text(), "CWD Failed"); });
+    std::vector<std::string> statuses = display.LabelsShown(window, "jvStatusView");
+    ASSERT_GE(statuses.size(), 2u);
+    EXPECT_EQ(statuses[statuses.size() - 2], m_root / "gone");
+    close(window);
+}
+
+TEST_F(LaunchTest, TheWindowWaitsForTheGameAndHandlesInputMadeMeanwhileInOrder) {
+    VaulterWindow* window = openWith({{"demo1", "Demo One", "1980", "V"}},
+                                     "100\n80\n800\n600\n0\n0\n0\n1\n0\n0\n0\n800\n600\n");
+    std::string gate = arcade() + "/gate";
+    ASSERT_EQ(mkfifo(gate.c_str(), 0600), 0);
+    ::testing::internal::CaptureStdout();
+    user.PressEnterOnRow(window, window->list_view, 0);
+    // The game now holds the window's thread; what the user does waits.
+    user.Click(window, window->sound_check);
+    user.Type(window, window->x_res, "1024", true);
+    user.Type(window, window->x_res, "1280", true);
+    user.Click(window, window->sound_check);
+    user.Click(window, window->sound_check);
+    auto shownSound = [&] { return display.FindView(window, "sound_check")->value; };
+    EXPECT_EQ(shownSound(), B_CONTROL_OFF);
+    EXPECT_GT(window->CountQueued(), 0);
+    {
+        std::ofstream open(gate);
+        open << "go\n";
+    }
+    settle(window);
+    ::testing::internal::GetCapturedStdout();
+    onWindow(window, [&] {
+        EXPECT_EQ(window->check_options[4], 1);
+        EXPECT_EQ(window->x_res_text, "1280");
+        EXPECT_EQ(window->sound_check->Value(), B_CONTROL_ON);
+    });
+    EXPECT_EQ(launches().size(), 1u);
+    std::filesystem::remove(gate);
+    close(window);
+}
+
+}  // namespace
+}  // namespace jv::test

@@ -1,0 +1,187 @@
+#include <Alert.h>
+#include <gtest/gtest.h>
+
+#include "LauncherFixture.h"
+
+namespace jv::test {
+namespace {
+
+const char* kList = "Name:     Description:\nTotal ROMS:  3\n";
+const char* kFull =
+    "Name:     Description:\n"
+    "zulu      \"Zulu Attack\"\n"
+    "alpha     \"alpha strike\"\n"
+    "bravo     \"Bravo 2\"\n";
+const char* kGames =
+    "1983 Vexa Games                          Zulu Attack\n"
+    "1981 Tolvo                               alpha strike\n"
+    "1982 Vexa Games                          Bravo 2\n";
+
+std::vector<std::string> rowTexts(VaulterWindow* window) {
+    std::vector<std::string> texts;
+    for (int32 i = 0; i < window->list_view->CountItems(); ++i)
+        texts.push_back(static_cast<BStringItem*>(window->list_view->ItemAt(i))->Text());
+    return texts;
+}
+
+class StartupTest : public LauncherFixture {};
+
+TEST_F(StartupTest, AMissingCatalogueAsksWithTheAlert) {
+    display.QueueAlertAnswer(1);
+    setListings(kList, kFull, kGames);
+    VaulterWindow* window = open();
+    std::vector<jv::AlertState> alerts = display.Alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "romalert");
+    EXPECT_EQ(alerts[0].text, "My ROMFile doesn't exist.");
+    EXPECT_EQ(alerts[0].buttons, (std::vector<std::string>{"Quit", "Go For It", "What?"}));
+    EXPECT_EQ(alerts[0].escapeButton, 0);
+    EXPECT_EQ(alerts[0].buttonWidth, B_WIDTH_AS_USUAL);
+    EXPECT_EQ(alerts[0].spacing, B_OFFSET_SPACING);
+    EXPECT_EQ(alerts[0].type, B_WARNING_ALERT);
+    close(window);
+}
+
+struct AlertAnswer {
+    const char* name;
+    bool escape;
+    int32 button;
+    bool builds;
+};
+
+class AlertAnswerTest : public LauncherFixture, public ::testing::WithParamInterface<AlertAnswer> {};
+
+TEST_P(AlertAnswerTest, QuitAndEscapeCloseAtOnceTheOthersBuildTheCatalogue) {
+    const AlertAnswer& answer = GetParam();
+    if (answer.escape)
+        display.QueueAlertKey(jv::HeadlessDisplay::AlertKey::Escape);
+    else
+        display.QueueAlertAnswer(answer.button);
+    setListings(kList, kFull, kGames);
+    ::testing::internal::CaptureStdout();
+    auto* window = new VaulterWindow(BRect(100, 80, 800, 600));
+    if (answer.builds) {
+        EXPECT_TRUE(exists(romList()));
+        EXPECT_EQ(rowTexts(window),
+                  (std::vector<std::string>{"Bravo 2", "Zulu Attack", "alpha strike"}));
+        EXPECT_STREQ(window->status_view->Text(), "3 Total ROMS Supported");
+        window->Show();
+        close(window);
+    } else {
+        EXPECT_FALSE(exists(romList()));
+        EXPECT_EQ(window->list_view->CountItems(), 0);
+        EXPECT_EQ(emulatorRuns(), 0);
+        // The window is built and shown in full, and closes as soon as it runs.
+        window->Show();
+        jv::waitForWindows();
+        EXPECT_TRUE(display.WasClosed(window));
+        std::string settings = readFile(settingsFile());
+        EXPECT_EQ(lines(settings).size(), 13u);
+    }
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("jvCreateRomFile\n") != std::string::npos, answer.builds) << out;
+}
+
+const AlertAnswer kAnswers[] = {
+    {"Quit", false, 0, false},
+    {"Escape", true, 0, false},
+    {"GoForIt", false, 1, true},
+    {"What", false, 2, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, AlertAnswerTest, ::testing::ValuesIn(kAnswers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, RowsStandForTheirRecordsAndMissingArchivesAreGreyed) {
+    writeCatalogue({{"first", "A first", "1980", "Vexa", false},
+                    {"second", "B second", "1981", "Vexa", true},
+                    {"third", "C third", "1982", "Vexa", false}});
+    VaulterWindow* window = open();
+    EXPECT_TRUE(display.Alerts().empty());
+    onWindow(window, [&] {
+        ASSERT_EQ(window->list_view->CountItems(), 3);
+        EXPECT_EQ(rowTexts(window), (std::vector<std::string>{"A first", "B second", "C third"}));
+        EXPECT_FALSE(window->list_view->ItemAt(0)->IsEnabled());
+        EXPECT_TRUE(window->list_view->ItemAt(1)->IsEnabled());
+        EXPECT_FALSE(window->list_view->ItemAt(2)->IsEnabled());
+        EXPECT_STREQ(window->status_view->Text(), "Number 0 in list loads first");
+    });
+    close(window);
+}
+
+TEST_F(StartupTest, TheCountIsInTheStatusLineWhenTheWindowIsFirstShown) {
+    writeCatalogue({{"first", "A", "1980", "V"}, {"second", "B", "1981", "V"},
+                    {"third", "C", "1982", "V"}});
+    // A saved row outside the list: nothing is selected, so the count stays.
+    writeSettings("100\n80\n800\n600\n-1\n0\n0\n0\n0\n0\n0\n800\n600\n");
+    VaulterWindow* window = open();
+    onWindow(window, [&] {
+        EXPECT_STREQ(window->status_view->Text(), "3 Total ROMS Supported");
+        EXPECT_EQ(window->list_view->CurrentSelection(0), -1);
+        EXPECT_STREQ(window->info_name->Text(), "ROM Name: ");
+    });
+    close(window);
+}
+
+TEST_F(StartupTest, AnEmptyCatalogueGivesAnEmptyList) {
+    writeCatalogue({});
+    VaulterWindow* window = open();
+    onWindow(window, [&] {
+        EXPECT_EQ(window->list_view->CountItems(), 0);
+        EXPECT_EQ(window->list_view->CurrentSelection(0), -1);
+        EXPECT_STREQ(window->status_view->Text(), "0 Total ROMS Supported");
+    });
+    close(window);
+}
+
+TEST_F(StartupTest, ACatalogueThatCannotBeBuiltGivesACountOfZero) {
+    display.QueueAlertAnswer(1);
+    // An emulator that prints nothing.
+    setListings("", "", "");
+    VaulterWindow* window = open();
+    onWindow(window, [&] {
+        EXPECT_EQ(window->list_view->CountItems(), 0);
+        EXPECT_STREQ(window->status_view->Text(), "0 Total ROMS Supported");
+    });
+    close(window);
+}
+
+TEST_F(StartupTest, TheSavedRowIsSelectedScrolledToAndShownOnceTheWindowRuns) {
+    writeCatalogue({{"first", "A", "1980", "V"}, {"second", "B", "1981", "V"},
+                    {"third", "C", "1982", "Tolvo"}});
+    writeSettings("100\n80\n800\n600\n2\n0\n0\n0\n0\n0\n0\n800\n600\n");
+    auto* window = new VaulterWindow(BRect(100, 80, 800, 600));
+    EXPECT_EQ(window->list_view->CurrentSelection(0), 2);
+    EXPECT_STREQ(window->info_name->Text(), "ROM Name: ");  // not handled before the loop runs
+    window->Show();
+    settle(window);
+    onWindow(window, [&] {
+        EXPECT_STREQ(window->info_name->Text(), "ROM Name: third");
+        EXPECT_STREQ(window->info_manu->Text(), "Manufacturer: Tolvo");
+        EXPECT_STREQ(window->status_view->Text(), "Number 2 in list loads third");
+    });
+    EXPECT_EQ(display.FindView(window, "jvListView")->scrollSerial, 1u);
+    close(window);
+}
+
+TEST_F(StartupTest, ACatalogueBeyondTheFirstTableGrowsIt) {
+    std::vector<Game> games;
+    for (int i = 0; i < kMaxRoms + 5; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "g%05d", i);
+        games.push_back({name, name, "1990", "V", false});
+    }
+    writeCatalogue(games);
+    ::testing::internal::CaptureStdout();
+    VaulterWindow* window = open();
+    ::testing::internal::GetCapturedStdout();
+    onWindow(window, [&] {
+        EXPECT_EQ(window->list_view->CountItems(), kMaxRoms + 5);
+        EXPECT_STREQ(static_cast<BStringItem*>(window->list_view->ItemAt(kMaxRoms + 4))->Text(),
+                     "g12004");
+    });
+    close(window);
+}
+
+}  // namespace
+}  // namespace jv::test

@@ -1,0 +1,58 @@
+#include "CommandLine.h"
+
+#include <Emulator.h>
+
+#include "MessageCodes.h"
+
+namespace jv {
+namespace {
+
+// Builds both forms side by side, so that they can never disagree but in quoting.
+class Builder {
+public:
+    void Word(const std::string& text) {
+        Separate();
+        m_line.printed += text;
+        m_line.shell += text;
+    }
+    void Quoted(const std::string& text) {
+        Separate();
+        m_line.printed += text;
+        m_line.shell += quoteForShell(text);
+    }
+    void Resolution(const std::string& x, const std::string& y) {
+        Word("-resolution");
+        Separate();
+        m_line.printed += x + "x" + y;
+        m_line.shell += quoteForShell(x) + "x" + quoteForShell(y);
+    }
+    CommandLine Take() { return m_line; }
+
+private:
+    void Separate() {
+        if (m_line.printed.empty() && m_line.shell.empty()) return;
+        m_line.printed += ' ';
+        m_line.shell += ' ';
+    }
+    CommandLine m_line;
+};
+
+}  // namespace
+
+CommandLine classicCommandLine(const LaunchRequest& request) {
+    const int32* flags = request.options;
+    bool fullSet = request.program != kXmameProgram;
+    Builder line;
+    line.Word(request.program);
+    line.Quoted(request.romName);
+    line.Word(flags[option::kSound] != 0 ? "-sound" : "-nosound");
+    if (fullSet) {
+        line.Word(flags[option::kStretch] != 0 ? "-stretch" : "-nostretch");
+        line.Word(flags[option::kTweak] != 0 ? "-tweak" : "-notweak");
+        if (flags[option::kResolution] == 1) line.Resolution(request.xResolution, request.yResolution);
+    }
+    line.Word(flags[option::kScanlines] != 0 ? "-scanlines" : "-noscanlines");
+    return line.Take();
+}
+
+}  // namespace jv

@@ -1,0 +1,170 @@
+#include "VaulterWindow.h"
+
+#include <Alert.h>
+#include <Application.h>
+#include <Catalogue.h>
+#include <HostPath.h>
+#include <MameCfgCopy.h>
+#include <TraceLine.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "MessageCodes.h"
+#include "SettingsFile.h"
+
+namespace {
+
+constexpr const char* kWindowTitle = "Joyvault Version 1.0";
+
+enum AlertAnswer { kAnswerQuit = 0, kAnswerGoForIt = 1, kAnswerWhat = 2 };
+
+bool archivePresent(const std::string& romName) {
+    std::string path = std::string("ROMS/") + romName + ".zip";
+    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    close(descriptor);
+    return true;
+}
+
+}  // namespace
+
+VaulterWindow::VaulterWindow(BRect frame)
+    : BWindow(frame, kWindowTitle, B_TITLED_WINDOW, B_NOT_RESIZABLE, B_CURRENT_WORKSPACE),
+      romTable(kMaxRoms),
+      screen_rect(0, 0, -1, -1),
+      bitmap_rect(0, 0, -1, -1) {
+    VaulterConfigClass settings;
+    LoadSettings(settings);
+    jvCopyMameCfg();
+    EnsureCatalogue();
+    m_count = jvGetRomCount();
+    emulator_program = "mame";
+    BuildViews(settings);
+    jvPopulateRoms(romTable);
+    FillList();
+    game_view->AddChild(scroll_view);
+    list_view->Select(settings.selected_rom, false);
+    list_view->ScrollToSelection();
+    AddChild(status_view);
+    status_view->SetText((std::to_string(m_count) + " Total ROMS Supported").c_str());
+}
+
+VaulterWindow::~VaulterWindow() {
+    if (screen_box != nullptr) screen_box->ClearViewBitmap();
+    delete screenshot;
+}
+
+void VaulterWindow::LoadSettings(VaulterConfigClass& settings) {
+    if (!jv::readSettingsFile(settings)) {
+        jv::setSettingsDefaults(settings);
+        jv::writeSettingsFile(settings);
+    }
+    settings.frame = BRect(settings.frame_left, settings.frame_top, settings.frame_right,
+                           settings.frame_bottom);
+    MoveTo(settings.frame.left, settings.frame.top);
+    std::copy(std::begin(settings.check_options), std::end(settings.check_options), check_options);
+    x_res_text = settings.x_res_text;
+    y_res_text = settings.y_res_text;
+}
+
+void VaulterWindow::EnsureCatalogue() {
+    if (jvCheckRomFile()) return;
+    auto* alert = new BAlert("romalert", "My ROMFile doesn't exist.", "Quit", "Go For It", "What?",
+                             B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_WARNING_ALERT);
+    alert->SetShortcut(kAnswerQuit, B_ESCAPE);
+    switch (alert->Go()) {
+        case kAnswerQuit:
+            PostMessage(B_QUIT_REQUESTED);
+            break;
+        default:
+            jvCreateRomFile();
+            break;
+    }
+}
+
+void VaulterWindow::FillList() {
+    // The table holds at least the count once loaded; the bound keeps a row
+    // from ever standing for a record that is not there.
+    m_count = std::clamp<int32>(m_count, 0, static_cast<int32>(romTable.size()));
+    for (int32 i = 0; i < m_count; ++i) {
+        const ROMType& record = romTable[static_cast<size_t>(i)];
+        auto* item = new BStringItem(record.desc.c_str(), 0, true);
+        if (!archivePresent(record.name)) item->SetEnabled(false);
+        list_view->AddItem(item);
+    }
+}
+
+const ROMType* VaulterWindow::RecordAt(int32 row) const {
+    if (row < 0 || row >= m_count || row >= static_cast<int32>(romTable.size())) return nullptr;
+    return &romTable[static_cast<size_t>(row)];
+}
+
+void VaulterWindow::MessageReceived(BMessage* message) {
+    switch (message->what) {
+        case jv::code::kRowSelected:
+            ShowSelection();
+            break;
+        case jv::code::kRowInvoked:
+            AnnounceLaunch();
+            break;
+        case jv::code::kLaunch:
+            Launch();
+            break;
+        case jv::code::kChooseMame:
+            ChooseEmulator("mame");
+            break;
+        case jv::code::kChooseXmame:
+            ChooseEmulator("xmame.SDL");
+            break;
+        case jv::code::kTweak:
+            FlipOption(jv::option::kTweak);
+            break;
+        case jv::code::kResolution:
+            ToggleResolution();
+            break;
+        case jv::code::kXResolution:
+            TakeResolutionText(x_res, &x_res_text);
+            break;
+        case jv::code::kYResolution:
+            TakeResolutionText(y_res, &y_res_text);
+            break;
+        case jv::code::kScanlines:
+            FlipOption(jv::option::kScanlines);
+            break;
+        case jv::code::kStretch:
+            FlipOption(jv::option::kStretch);
+            break;
+        case jv::code::kSound:
+            FlipOption(jv::option::kSound);
+            break;
+        default:
+            BWindow::MessageReceived(message);
+            break;
+    }
+}
+
+bool VaulterWindow::QuitRequested() {
+    BRect frame = Frame();
+    config.frame_left = frame.left;
+    config.frame_top = frame.top;
+    config.frame_right = frame.right;
+    config.frame_bottom = frame.bottom;
+    config.selected_rom = list_view->CurrentSelection(0);
+    config.emulator_choice = emulator_program == "mame" ? 0 : 1;
+    for (int i = 0; i < jv::option::kCount; ++i) {
+        std::string index = std::to_string(i);
+        jv::printTraceLine("SetCmdOptions(" + index + ",check_options[" + index +
+                           "] = " + std::to_string(check_options[i]));
+        config.check_options[i] = check_options[i];
+    }
+    config.x_res_text = x_res_text;
+    config.y_res_text = y_res_text;
+    if (!jv::writeSettingsFile(config))
+        std::fprintf(stderr, "joyvault: could not save the settings to %s\n",
+                     jv::hostPath(jv::kSettingsPath).c_str());
+    if (be_app != nullptr) be_app->PostMessage(B_QUIT_REQUESTED);
+    return true;
+}

@@ -1,0 +1,101 @@
+// VaulterWindow: the launcher's one window.
+//
+// Its constructor does all the loading, in this order: the settings (JV.cfg),
+// the copy of mame.cfg, the catalogue check (with the alert and the build when
+// ROMList is missing), the count, the views, the catalogue load into romTable,
+// the list fill with the archive test, the reselection of the saved row and
+// the count in the status line. Row i of the list is record i of romTable.
+//
+// Afterwards everything arrives at MessageReceived, on the window's thread:
+// a selection shows the game, an invocation launches it, the option controls
+// change the working options. Closing the window saves the settings and ends
+// the application.
+#pragma once
+
+#include <Bitmap.h>
+#include <Box.h>
+#include <CheckBox.h>
+#include <ListView.h>
+#include <RadioButton.h>
+#include <ScrollView.h>
+#include <StringView.h>
+#include <TabView.h>
+#include <TextControl.h>
+#include <Window.h>
+
+#include <string>
+
+#include "ROMType.h"
+#include "VaulterConfigClass.h"
+#include "VaulterViews.h"
+
+class VaulterWindow : public BWindow {
+public:
+    explicit VaulterWindow(BRect frame);
+    ~VaulterWindow() override;
+
+    void MessageReceived(BMessage* message) override;
+    bool QuitRequested() override;
+
+private:
+    void LoadSettings(VaulterConfigClass& settings);
+    void EnsureCatalogue();
+    void BuildViews(const VaulterConfigClass& settings);
+    void BuildLaunchBox(BRect listFrame, int32 emulatorChoice);
+    void BuildInfoPage();
+    void BuildMamePage();
+    void AddTabs();
+    void FillList();
+    BCheckBox* AddOptionCheck(BRect frame, const char* name, const char* label, uint32 code,
+                              int option);
+
+    void ShowSelection();
+    void ShowScreenshot(const std::string& path);
+    void AnnounceLaunch();
+    void Launch();
+    void ChooseEmulator(const char* program);
+    void FlipOption(int option);
+    void ToggleResolution();
+    void TakeResolutionText(BTextControl* field, std::string* text);
+    // The record of a row, when the row stands for one.
+    const ROMType* RecordAt(int32 row) const;
+
+public:
+    // Members, in the order the launcher has always declared them.
+    int32 check_options[5] = {0, 0, 0, 0, 0};
+    BStringView* status_view = nullptr;
+    BStringView* info_name = nullptr;
+    BStringView* info_desc = nullptr;
+    BStringView* info_year = nullptr;
+    BStringView* info_manu = nullptr;
+    BListView* list_view = nullptr;
+    BRadioButton* launch_radio = nullptr;
+    BBox* button_box = nullptr;
+    BBox* screen_box = nullptr;
+    BBox* info_box = nullptr;
+    RomTable romTable;
+    VaulterConfigClass config;
+    std::string emulator_program;
+    std::string x_res_text;
+    std::string y_res_text;
+    VaulterGameView* game_view = nullptr;
+    BScrollView* scroll_view = nullptr;
+    BTabView* tab_view = nullptr;
+    VaulterTab* info_tab = nullptr;
+    VaulterTab* mame_tab = nullptr;
+    BTab* info_tab_item = nullptr;
+    BTab* mame_tab_item = nullptr;
+    BCheckBox* tweak_check = nullptr;
+    BCheckBox* resolution_check = nullptr;
+    BCheckBox* scanlines_check = nullptr;
+    BCheckBox* stretch_check = nullptr;
+    BCheckBox* sound_check = nullptr;
+    BTextControl* x_res = nullptr;
+    BTextControl* y_res = nullptr;
+    BBitmap* screenshot = nullptr;
+    BRect screen_rect;
+    BRect bitmap_rect;
+
+private:
+    int32 m_count = 0;  // games in the catalogue, and rows in the list
+};

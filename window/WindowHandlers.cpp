@@ -1,0 +1,100 @@
+// What the window does with each message: show the selected game, launch it,
+// and keep the working options in step with the controls.
+
+#include <Emulator.h>
+#include <MamePath.h>
+#include <TraceLine.h>
+#include <TranslationUtils.h>
+#include <unistd.h>
+
+#include "CommandLine.h"
+#include "MessageCodes.h"
+#include "VaulterWindow.h"
+
+namespace {
+
+constexpr int32 kGameInfoTab = 0;
+
+}  // namespace
+
+void VaulterWindow::ShowSelection() {
+    int32 index = list_view->CurrentSelection(0);
+    if (!list_view->IsItemSelected(index)) return;
+    const ROMType* record = RecordAt(index);
+    if (record == nullptr) return;
+    status_view->SetText(
+        ("Number " + std::to_string(index) + " in list loads " + record->name).c_str());
+    std::string path = "SNAP/" + record->name + ".png";
+    if (tab_view->Selection() != kGameInfoTab) return;
+    ShowScreenshot(path);
+    info_name->SetText(("ROM Name: " + record->name).c_str());
+    info_desc->SetText(("Game Name: " + record->desc).c_str());
+    info_year->SetText(("Game Year: " + record->year).c_str());
+    info_manu->SetText(("Manufacturer: " + record->manu).c_str());
+}
+
+void VaulterWindow::ShowScreenshot(const std::string& path) {
+    // The box lets go of the old picture before it is deleted.
+    screen_box->ClearViewBitmap();
+    delete screenshot;
+    screenshot = BTranslationUtils::GetBitmap(path.c_str());
+    if (screenshot != nullptr) {
+        screen_box->SetLabel("");
+        bitmap_rect = screenshot->Bounds();
+        screen_rect = screen_box->Bounds();
+        screen_box->SetViewBitmap(screenshot, bitmap_rect, screen_rect,
+                                  B_FOLLOW_TOP | B_FOLLOW_LEFT, B_TILE_BITMAP);
+    } else {
+        screen_box->SetLabel("No Screen Shot");
+        screen_box->SetViewBitmap(nullptr, B_FOLLOW_TOP | B_FOLLOW_LEFT, B_TILE_BITMAP);
+    }
+    screen_box->Invalidate();
+}
+
+void VaulterWindow::AnnounceLaunch() {
+    int32 index = list_view->CurrentSelection(0);
+    if (!list_view->IsItemSelected(index)) return;
+    const ROMType* record = RecordAt(index);
+    if (record == nullptr) return;
+    status_view->SetText(
+        ("*Number " + std::to_string(index) + " in list loads " + record->name).c_str());
+    PostMessage(jv::code::kLaunch);
+}
+
+void VaulterWindow::Launch() {
+    std::string folder = jvGetMamePath();
+    int32 index = list_view->CurrentSelection(0);
+    int changed = chdir(folder.c_str());
+    status_view->SetText(folder.c_str());
+    if (changed != 0) status_view->SetText("CWD Failed");
+    const ROMType* record = RecordAt(index);
+    if (record == nullptr) return;
+
+    jv::LaunchRequest request;
+    request.program = emulator_program;
+    request.romName = record->name;
+    std::copy(std::begin(check_options), std::end(check_options), request.options);
+    request.xResolution = x_res_text;
+    request.yResolution = y_res_text;
+    jv::CommandLine line = jv::classicCommandLine(request);
+    jv::printTraceLine("Complete command line: " + line.printed);
+    // Blocks this window's thread until the emulator exits; input waits meanwhile.
+    jv::runEmulatorCommand(line.shell);
+}
+
+void VaulterWindow::ChooseEmulator(const char* program) { emulator_program = program; }
+
+void VaulterWindow::FlipOption(int option) {
+    check_options[option] = check_options[option] == 0 ? 1 : 0;
+}
+
+void VaulterWindow::ToggleResolution() {
+    bool forced = check_options[jv::option::kResolution] == 0;
+    x_res->SetEnabled(forced);
+    y_res->SetEnabled(forced);
+    check_options[jv::option::kResolution] = forced ? 1 : 0;
+}
+
+void VaulterWindow::TakeResolutionText(BTextControl* field, std::string* text) {
+    *text = field->Text();
+}
