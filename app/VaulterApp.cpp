@@ -1,0 +1,29 @@
+#include "VaulterApp.h"
+
+#include <Directory.h>
+#include <unistd.h>
+
+#include "MamePath.h"
+#include "VaulterWindow.h"
+
+VaulterApp::VaulterApp() : BApplication(kJoyvaultSignature) {
+    // Neither result is acted on: without the folder the launcher runs on its
+    // defaults, and without the emulator's folder relative names resolve where
+    // the launcher was started.
+    create_directory(kSettingsFolder, 0777);
+    [[maybe_unused]] int changed = chdir(jvGetMamePath().c_str());
+    auto* window = new VaulterWindow(BRect(100, 80, 800, 600));
+    window->Show();
+}
+
+VaulterApp::~VaulterApp() = default;
+
+namespace jv {
+
+int runJoyvault() {
+    VaulterApp app;
+    app.Run();
+    return 0;
+}
+
+}  // namespace jv
