@@ -15,9 +15,17 @@ namespace {
 
 EventLoop* installedLoop = nullptr;
 
-std::mutex windowMutex;
-std::condition_variable windowsGone;
-int windowCount = 0;
+// Never destroyed: a window's thread may still report its end while the
+// process exits.
+struct WindowCount {
+    std::mutex mutex;
+    std::condition_variable gone;
+    int count = 0;
+};
+WindowCount& windows() {
+    static auto* count = new WindowCount;
+    return *count;
+}
 
 std::mutex executableMutex;
 std::string executableOverride;
@@ -44,21 +52,19 @@ void setEventLoop(EventLoop* loop) { installedLoop = loop; }
 EventLoop* eventLoop() { return installedLoop; }
 
 void windowStarted() {
-    std::lock_guard guard(windowMutex);
-    ++windowCount;
+    std::lock_guard guard(windows().mutex);
+    ++windows().count;
 }
 
 void windowFinished() {
-    {
-        std::lock_guard guard(windowMutex);
-        --windowCount;
-    }
-    windowsGone.notify_all();
+    std::lock_guard guard(windows().mutex);
+    --windows().count;
+    windows().gone.notify_all();
 }
 
 void waitForWindows() {
-    std::unique_lock guard(windowMutex);
-    windowsGone.wait(guard, [] { return windowCount <= 0; });
+    std::unique_lock guard(windows().mutex);
+    windows().gone.wait(guard, [] { return windows().count <= 0; });
 }
 
 }  // namespace jv

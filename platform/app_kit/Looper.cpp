@@ -21,24 +21,30 @@ status_t BLooper::PostMessage(const BMessage* message) {
     if (message == nullptr) return B_BAD_VALUE;
     jv::QueuedItem item;
     item.message = std::make_unique<BMessage>(*message);
-    return m_port->Push(std::move(item)) ? B_OK : B_ERROR;
+    // The looper may handle the message and delete itself before Push returns.
+    std::shared_ptr<jv::MessagePort> port = m_port;
+    return port->Push(std::move(item)) ? B_OK : B_ERROR;
 }
 
 status_t BLooper::PostTask(std::function<void()> task) {
     jv::QueuedItem item;
     item.task = std::move(task);
-    return m_port->Push(std::move(item)) ? B_OK : B_ERROR;
+    std::shared_ptr<jv::MessagePort> port = m_port;
+    return port->Push(std::move(item)) ? B_OK : B_ERROR;
 }
 
 thread_id BLooper::Run() {
     if (m_running.exchange(true)) return m_threadId;
     m_threadId = nextThreadId++;
     m_ownThread = true;
+    std::lock_guard started(m_startMutex);
     m_thread = std::thread([this] { ThreadMain(); });
     return m_threadId;
 }
 
 void BLooper::ThreadMain() {
+    // A looper that quits at once must not detach a thread Run has not stored yet.
+    { std::lock_guard started(m_startMutex); }
     m_loopThread = std::this_thread::get_id();
     Loop();
     LoopEnded();

@@ -81,6 +81,7 @@ private:
 
     std::shared_ptr<jv::MessagePort> m_port;
     std::thread m_thread;
+    std::mutex m_startMutex;  // held while Run stores m_thread
     std::recursive_mutex m_lock;
     std::atomic<std::thread::id> m_lockOwner{};
     int m_lockDepth = 0;  // touched only by the owner
