@@ -14,6 +14,7 @@
 #include <EventLoop.h>
 #include <Messenger.h>
 
+#include <functional>
 #include <vector>
 
 #include "ViewState.h"
@@ -35,6 +36,11 @@ public:
     virtual void WindowClosed(WindowId window) = 0;
     // Shows the alert and waits for a button; gives the button's index.
     virtual int32 RunAlert(const AlertState& alert) = 0;
+
+    // Runs `work` to its end while the display goes on showing windows. A
+    // display whose event loop must run on the calling thread (Qt's) runs the
+    // work on another thread meanwhile; this one just runs it.
+    virtual void RunWhileShowing(const std::function<void()>& work) { work(); }
 };
 
 // The display in use; the headless one until another is installed.
