@@ -55,4 +55,17 @@ CommandLine classicCommandLine(const LaunchRequest& request) {
     return line.Take();
 }
 
+CommandLine currentCommandLine(const LaunchRequest& request) {
+    const int32* flags = request.options;
+    Builder line;
+    line.Word(request.program);
+    line.Quoted(request.romName);
+    line.Word(flags[option::kSound] != 0 ? "-sound auto" : "-sound none");
+    line.Word(flags[option::kStretch] != 0 ? "-nokeepaspect" : "-keepaspect");
+    if (flags[option::kResolution] == 1) line.Resolution(request.xResolution, request.yResolution);
+    line.Word(flags[option::kScanlines] != 0 ? "-effect scanlines" : "-effect none");
+    line.Word("-rompath ROMS -snapshot_directory SNAP");
+    return line.Take();
+}
+
 }  // namespace jv

@@ -24,4 +24,11 @@ struct CommandLine {
 // tweak and (flag exactly 1) resolution, then scanlines.
 CommandLine classicCommandLine(const LaunchRequest& request);
 
+// The same choices in the words today's MAME takes: "-sound auto|none",
+// "-nokeepaspect|-keepaspect", no tweak (it has none), the resolution as
+// above, "-effect scanlines|none", then the folders the launcher looks in
+// ("-rompath ROMS -snapshot_directory SNAP"), so that the game runs from the
+// archives the list tests and its snapshots land where the info page looks.
+CommandLine currentCommandLine(const LaunchRequest& request);
+
 }  // namespace jv

@@ -55,5 +55,39 @@ TEST_P(CommandLineTest, PrintsThePlainLineAndQuotesTheShellOne) {
 INSTANTIATE_TEST_SUITE_P(Table, CommandLineTest, ::testing::ValuesIn(kLines),
                          [](const auto& info) { return std::string(info.param.name); });
 
+const LineCase kCurrentLines[] = {
+    {"AllClear", "mame", {0, 0, 0, 0, 0}, "800", "600",
+     "mame demo1 -sound none -keepaspect -effect none -rompath ROMS -snapshot_directory SNAP",
+     "mame 'demo1' -sound none -keepaspect -effect none -rompath ROMS -snapshot_directory SNAP"},
+    {"AllSet", "mame", {1, 1, 1, 1, 1}, "640", "480",
+     "mame demo1 -sound auto -nokeepaspect -resolution 640x480 -effect scanlines -rompath ROMS "
+     "-snapshot_directory SNAP",
+     "mame 'demo1' -sound auto -nokeepaspect -resolution '640'x'480' -effect scanlines -rompath "
+     "ROMS -snapshot_directory SNAP"},
+    {"ResolutionFlagSevenIsNotForced", "mame", {0, 7, 7, 7, 7}, "640", "480",
+     "mame demo1 -sound auto -nokeepaspect -effect scanlines -rompath ROMS -snapshot_directory "
+     "SNAP",
+     "mame 'demo1' -sound auto -nokeepaspect -effect scanlines -rompath ROMS -snapshot_directory "
+     "SNAP"},
+};
+
+class CurrentCommandLineTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(CurrentCommandLineTest, SpeaksTodaysOptions) {
+    const LineCase& c = GetParam();
+    LaunchRequest request;
+    request.program = c.program;
+    request.romName = "demo1";
+    std::copy(std::begin(c.options), std::end(c.options), request.options);
+    request.xResolution = c.x;
+    request.yResolution = c.y;
+    CommandLine line = currentCommandLine(request);
+    EXPECT_EQ(line.printed, c.printed);
+    EXPECT_EQ(line.shell, c.shell);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CurrentCommandLineTest, ::testing::ValuesIn(kCurrentLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace jv
