@@ -1,0 +1,183 @@
+#include "ListWidgets.h"
+
+#include <InputMessages.h>
+#include <InterfaceDefs.h>
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "RowListModel.h"
+
+namespace jv::qt {
+namespace {
+
+// As thick as the room a BScrollView keeps for it, whatever the style's own.
+class ThinScrollBar : public QScrollBar {
+public:
+    explicit ThinScrollBar(Qt::Orientation orientation) : QScrollBar(orientation) {}
+
+    QSize sizeHint() const override {
+        QSize hint = QScrollBar::sizeHint();
+        if (orientation() == Qt::Vertical)
+            hint.setWidth(static_cast<int>(B_V_SCROLL_BAR_WIDTH));
+        else
+            hint.setHeight(static_cast<int>(B_H_SCROLL_BAR_HEIGHT));
+        return hint;
+    }
+};
+
+int frameShapeFor(int32 border) {
+    switch (border) {
+        case B_PLAIN_BORDER:
+            return QFrame::Box | QFrame::Plain;
+        case B_FANCY_BORDER:
+            return QFrame::Panel | QFrame::Sunken;
+        default:
+            return QFrame::NoFrame;
+    }
+}
+
+}  // namespace
+
+ScrollFrame::ScrollFrame(QWidget* parent) : QFrame(parent) {}
+
+void ScrollFrame::Apply(const ViewState& state, const ViewState*) {
+    m_target = state.target;
+    m_horizontal = state.horizontalBar;
+    m_vertical = state.verticalBar;
+    setFrameStyle(frameShapeFor(state.border));
+    // The border reaches in as far as the kit fitted it around the target.
+    setLineWidth(state.border == B_FANCY_BORDER ? 2 : 1);
+    setMidLineWidth(0);
+    m_background.Set(state);
+    update();
+}
+
+QSize ScrollFrame::BarsBeside(ViewId view) const {
+    if (view != m_target) return QSize(0, 0);
+    return QSize(m_vertical ? static_cast<int>(B_V_SCROLL_BAR_WIDTH) : 0,
+                 m_horizontal ? static_cast<int>(B_H_SCROLL_BAR_HEIGHT) : 0);
+}
+
+void ScrollFrame::paintEvent(QPaintEvent* event) {
+    {
+        QPainter painter(this);
+        m_background.Paint(painter, rect());
+    }
+    QFrame::paintEvent(event);
+}
+
+ListWidget::ListWidget(ViewId id, QWidget* parent, InputSink& input)
+    : QListView(parent), m_id(id), m_input(input) {
+    m_model = new RowListModel(palette().color(QPalette::Disabled, QPalette::Text), this);
+    setModel(m_model);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One row height for all rows keeps layout and scrolling cheap with 40,000 of them.
+    setUniformItemSizes(true);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBar(new ThinScrollBar(Qt::Vertical));
+    setHorizontalScrollBar(new ThinScrollBar(Qt::Horizontal));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The selection, not the current row: Qt makes a row current without
+    // selecting it when the list takes the focus, which is no user's choice.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) { UserSelected(selected); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { UserInvoked(index); });
+}
+
+const ScrollFrame* ListWidget::EnclosingScrollView() const {
+    return dynamic_cast<const ScrollFrame*>(parentWidget());
+}
+
+QRect ListWidget::GeometryFor(const ViewState& state) const {
+    QRect geometry = ViewWidget::GeometryFor(state);
+    if (const ScrollFrame* scroll = EnclosingScrollView())
+        geometry.setSize(geometry.size() + scroll->BarsBeside(m_id));
+    return geometry;
+}
+
+void ListWidget::Apply(const ViewState& state, const ViewState* previous) {
+    if (previous == nullptr) {
+        QSize bars = EnclosingScrollView() != nullptr ? EnclosingScrollView()->BarsBeside(m_id)
+                                                      : QSize(0, 0);
+        setHorizontalScrollBarPolicy(bars.height() > 0 ? Qt::ScrollBarAlwaysOn
+                                                       : Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(bars.width() > 0 ? Qt::ScrollBarAlwaysOn
+                                                    : Qt::ScrollBarAlwaysOff);
+    }
+    // The same rows pointer means the same rows: only the selection or the scrolling moved.
+    bool newRows = state.rows != m_model->Rows();
+    if (newRows) m_model->SetRows(state.rows);
+    if (newRows || previous == nullptr || previous->selection != state.selection)
+        ShowSelection(state.selection);
+    bool scrolled = previous == nullptr ? state.scrollSerial != 0
+                                        : previous->scrollSerial != state.scrollSerial;
+    if (scrolled) ScrollToRow(state.selection);
+    setEnabled(state.enabled);
+    m_background.Set(state);
+    viewport()->update();
+}
+
+void ListWidget::ShowSelection(int32 row) {
+    if (row >= 0 && row < m_model->rowCount()) {
+        selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::ClearAndSelect);
+    } else {
+        selectionModel()->clear();
+    }
+}
+
+void ListWidget::ScrollToRow(int32 row) {
+    if (row < 0 || row >= m_model->rowCount()) return;
+    scrollTo(m_model->index(row), QAbstractItemView::EnsureVisible);
+}
+
+void ListWidget::UserSelected(const QItemSelection& selected) {
+    if (m_input.IsApplying()) return;
+    if (selected.isEmpty()) {
+        KeepSelection();
+        return;
+    }
+    BMessage message = InputSink::About(input::kSelectRow, m_id);
+    message.AddInt32("index", selected.indexes().first().row());
+    m_input.Post(message);
+}
+
+void ListWidget::UserInvoked(const QModelIndex& index) {
+    if (m_input.IsApplying() || !index.isValid()) return;
+    BMessage message = InputSink::About(input::kInvokeRow, m_id);
+    message.AddInt32("index", index.row());
+    m_input.Post(message);
+}
+
+// A single selection list keeps its row: a control-click would otherwise clear it.
+void ListWidget::KeepSelection() {
+    if (selectionModel()->hasSelection()) return;
+    QModelIndex current = currentIndex();
+    if (!current.isValid()) return;
+    InputSink::Applying applying(m_input);
+    selectionModel()->select(current, QItemSelectionModel::Select);
+}
+
+void ListWidget::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        currentIndex().isValid()) {
+        UserInvoked(currentIndex());
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void ListWidget::paintEvent(QPaintEvent* event) {
+    {
+        QPainter painter(viewport());
+        m_background.Paint(painter, viewport()->rect());
+    }
+    QListView::paintEvent(event);
+}
+
+}  // namespace jv::qt

@@ -1,0 +1,62 @@
+// A BListView inside a BScrollView: the scroll view is a frame with the
+// border, the list a QListView whose viewport stands at the list's frame and
+// whose own scroll bars fill the room the scroll view keeps beside it.
+#pragma once
+
+#include <QFrame>
+#include <QListView>
+
+#include "ViewBackground.h"
+#include "ViewWidget.h"
+
+namespace jv::qt {
+
+class RowListModel;
+
+class ScrollFrame : public QFrame, public ViewWidget {
+public:
+    explicit ScrollFrame(QWidget* parent);
+
+    QWidget* Widget() override { return this; }
+    void Apply(const ViewState& state, const ViewState* previous) override;
+    // The room the scroll bars take beside `view`, when it is the target.
+    QSize BarsBeside(ViewId view) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ViewId m_target = nullptr;
+    bool m_horizontal = false;
+    bool m_vertical = false;
+    ViewBackground m_background;
+};
+
+class ListWidget : public QListView, public ViewWidget {
+public:
+    ListWidget(ViewId id, QWidget* parent, InputSink& input);
+
+    QWidget* Widget() override { return this; }
+    QRect GeometryFor(const ViewState& state) const override;
+    void Apply(const ViewState& state, const ViewState* previous) override;
+    RowListModel* Rows() const { return m_model; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void ShowSelection(int32 row);
+    void ScrollToRow(int32 row);
+    void UserSelected(const QItemSelection& selected);
+    void UserInvoked(const QModelIndex& index);
+    void KeepSelection();
+    const ScrollFrame* EnclosingScrollView() const;
+
+    ViewId m_id;
+    InputSink& m_input;
+    RowListModel* m_model;
+    ViewBackground m_background;
+};
+
+}  // namespace jv::qt

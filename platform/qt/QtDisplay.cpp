@@ -1,0 +1,239 @@
+#include "QtDisplay.h"
+
+#include <Application.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <future>
+
+#include "AlertDialog.h"
+#include "DisplayCheck.h"
+#include "WindowWidgets.h"
+
+namespace jv {
+
+std::unique_ptr<QtDisplay> QtDisplay::create(int& argc, char** argv, std::string* error) {
+    auto fail = [error](const std::string& why) {
+        if (error != nullptr) *error = why;
+        return std::unique_ptr<QtDisplay>();
+    };
+    if (QCoreApplication* running = QCoreApplication::instance()) {
+        if (qobject_cast<QApplication*>(running) == nullptr)
+            return fail("a Qt application without widgets is already running");
+        return std::unique_ptr<QtDisplay>(new QtDisplay(nullptr));
+    }
+    std::vector<std::string> arguments(argv, argv + argc);
+    qt::DisplayChoice choice = qt::chooseDisplay(arguments, qt::processEnvironment());
+    if (choice.platform.empty()) return fail(choice.problem);
+    // Qt then starts the very platform that was found to work, not another of a list.
+    qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(choice.platform));
+    auto application = std::make_unique<QApplication>(argc, argv);
+    return std::unique_ptr<QtDisplay>(new QtDisplay(std::move(application)));
+}
+
+QtDisplay::QtDisplay(std::unique_ptr<QApplication> application)
+    : m_ownedApplication(std::move(application)), m_context(std::make_unique<QObject>()) {
+    // Windows come and go with their BWindows, never by Qt's own rule.
+    qApp->setQuitOnLastWindowClosed(false);
+}
+
+QtDisplay::~QtDisplay() {
+    if (&display() == this) setDisplay(nullptr);
+    std::vector<qt::AlertDialog*> alerts = m_openAlerts;
+    for (qt::AlertDialog* alert : alerts) {
+        alert->done(alert->DefaultAnswer());
+        delete alert;
+    }
+    {
+        // An alert still waiting to open answers its caller with its default.
+        std::lock_guard guard(m_mutex);
+        m_changes.clear();
+    }
+    m_windows.clear();
+    m_context.reset();
+}
+
+bool QtDisplay::OnQtThread() const {
+    return QThread::currentThread() == m_context->thread();
+}
+
+void QtDisplay::Apply(std::function<void()> change) {
+    bool post = false;
+    {
+        std::lock_guard guard(m_mutex);
+        m_changes.push_back(std::move(change));
+        if (!m_drainPosted) m_drainPosted = post = true;
+    }
+    if (OnQtThread()) {
+        Drain();
+        return;
+    }
+    if (post)
+        QMetaObject::invokeMethod(
+            m_context.get(), [this] { Drain(); }, Qt::QueuedConnection);
+}
+
+void QtDisplay::Drain() {
+    // One at a time, so that a change handed over meanwhile keeps its place.
+    for (;;) {
+        std::function<void()> change;
+        {
+            std::lock_guard guard(m_mutex);
+            if (m_changes.empty()) {
+                m_drainPosted = false;
+                return;
+            }
+            change = std::move(m_changes.front());
+            m_changes.pop_front();
+        }
+        change();
+    }
+}
+
+void QtDisplay::ApplyPending() {
+    Drain();
+}
+
+bool QtDisplay::HasPending() const {
+    std::lock_guard guard(m_mutex);
+    return !m_changes.empty();
+}
+
+qt::ShownWindow* QtDisplay::Find(WindowId window) const {
+    auto found = m_windows.find(window);
+    return found == m_windows.end() ? nullptr : found->second.get();
+}
+
+void QtDisplay::WindowShown(const WindowState& window, std::vector<ViewState> tree,
+                            BMessenger input) {
+    Apply([this, window, tree = std::move(tree), input = std::move(input)] {
+        auto shown = std::make_unique<qt::ShownWindow>(window, input);
+        shown->AddViews(tree);
+        shown->Show();
+        m_windows[window.id] = std::move(shown);
+    });
+}
+
+void QtDisplay::WindowChanged(const WindowState& window) {
+    Apply([this, window] {
+        if (qt::ShownWindow* shown = Find(window.id)) shown->ApplyWindow(window);
+    });
+}
+
+void QtDisplay::ViewChanged(WindowId window, const ViewState& view) {
+    Apply([this, window, view] {
+        if (qt::ShownWindow* shown = Find(window)) shown->ApplyView(view);
+    });
+}
+
+void QtDisplay::ViewAdded(WindowId window, std::vector<ViewState> subtree) {
+    Apply([this, window, subtree = std::move(subtree)] {
+        if (qt::ShownWindow* shown = Find(window)) shown->AddViews(subtree);
+    });
+}
+
+void QtDisplay::WindowClosed(WindowId window) {
+    Apply([this, window] { Forget(window); });
+}
+
+void QtDisplay::Forget(WindowId window) {
+    m_windows.erase(window);
+    if (m_windows.empty() && m_waitingForWindows != nullptr) m_waitingForWindows->quit();
+}
+
+int32 QtDisplay::RunAlert(const AlertState& alert) {
+    int32 fallback = std::max<int32>(static_cast<int32>(alert.buttons.size()) - 1, 0);
+    if (OnQtThread()) {
+        ApplyPending();
+        qt::AlertDialog dialog(alert);
+        return dialog.exec();
+    }
+    auto answered = std::make_shared<std::promise<int32>>();
+    std::future<int32> answer = answered->get_future();
+    Apply([this, alert, answered] {
+        OpenAlert(alert, [answered](int32 button) { answered->set_value(button); });
+    });
+    try {
+        return answer.get();
+    } catch (const std::future_error&) {
+        // The display went before the alert could open.
+        return fallback;
+    }
+}
+
+void QtDisplay::OpenAlert(const AlertState& alert, std::function<void(int32)> answer) {
+    auto* dialog = new qt::AlertDialog(alert);
+    m_openAlerts.push_back(dialog);
+    QObject::connect(
+        dialog, &QDialog::finished, m_context.get(), [this, dialog, answer](int result) {
+            m_openAlerts.erase(std::remove(m_openAlerts.begin(), m_openAlerts.end(), dialog),
+                               m_openAlerts.end());
+            dialog->deleteLater();
+            answer(result);
+        });
+    dialog->open();
+}
+
+void QtDisplay::RunApplication(BApplication& application) {
+    // Shared with the wake callback, which any thread may call until the
+    // application's queue closes.
+    struct Pump {
+        BApplication* application = nullptr;
+        QEventLoop* loop = nullptr;
+        std::atomic<bool> posted{false};
+        bool running = true;  // Qt thread only
+    };
+    QEventLoop loop;
+    auto pump = std::make_shared<Pump>();
+    pump->application = &application;
+    pump->loop = &loop;
+    auto dispatch = [pump] {
+        pump->posted = false;
+        if (!pump->running) return;
+        if (!pump->application->DispatchPending()) {
+            pump->running = false;
+            pump->loop->quit();
+        }
+    };
+    QObject* context = m_context.get();
+    auto wake = [pump, context, dispatch] {
+        if (!pump->posted.exchange(true))
+            QMetaObject::invokeMethod(context, dispatch, Qt::QueuedConnection);
+    };
+    application.SetWakeCallback(wake);
+    wake();  // for what was posted before Run
+    loop.exec();
+    pump->running = false;
+    application.SetWakeCallback(nullptr);
+
+    // The windows that quit with the application report their end from their
+    // own threads; they stay on screen, and repaint, until they have.
+    ApplyPending();
+    if (m_windows.empty()) return;
+    QEventLoop windowsGone;
+    m_waitingForWindows = &windowsGone;
+    windowsGone.exec();
+    m_waitingForWindows = nullptr;
+}
+
+QWidget* QtDisplay::WindowWidget(WindowId window) const {
+    qt::ShownWindow* shown = Find(window);
+    return shown != nullptr ? shown->TopLevel() : nullptr;
+}
+
+QWidget* QtDisplay::ViewWidget(WindowId window, ViewId view) const {
+    qt::ShownWindow* shown = Find(window);
+    return shown != nullptr ? shown->WidgetFor(view) : nullptr;
+}
+
+std::optional<ViewState> QtDisplay::Shown(WindowId window, ViewId view) const {
+    qt::ShownWindow* shown = Find(window);
+    const ViewState* state = shown != nullptr ? shown->Shown(view) : nullptr;
+    if (state == nullptr) return std::nullopt;
+    return *state;
+}
+
+}  // namespace jv

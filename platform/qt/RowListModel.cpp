@@ -1,0 +1,49 @@
+#include "RowListModel.h"
+
+#include <QBrush>
+
+#include "QtConversions.h"
+
+namespace jv::qt {
+
+RowListModel::RowListModel(QColor disabledText, QObject* parent)
+    : QAbstractListModel(parent), m_disabledText(disabledText) {}
+
+void RowListModel::SetRows(std::shared_ptr<const ListRows> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+int RowListModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || m_rows == nullptr) return 0;
+    return static_cast<int>(m_rows->size());
+}
+
+const ListRow* RowListModel::RowAt(const QModelIndex& index) const {
+    if (!index.isValid() || index.row() >= rowCount()) return nullptr;
+    return &(*m_rows)[static_cast<size_t>(index.row())];
+}
+
+QVariant RowListModel::data(const QModelIndex& index, int role) const {
+    const ListRow* row = RowAt(index);
+    if (row == nullptr) return {};
+    switch (role) {
+        case Qt::DisplayRole:
+            return toQString(row->text);
+        case Qt::ForegroundRole:
+            if (!row->enabled) return QBrush(m_disabledText);
+            return {};
+        case kEnabledRole:
+            return row->enabled;
+        default:
+            return {};
+    }
+}
+
+Qt::ItemFlags RowListModel::flags(const QModelIndex& index) const {
+    if (RowAt(index) == nullptr) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+}  // namespace jv::qt

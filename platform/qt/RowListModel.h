@@ -1,0 +1,37 @@
+// The rows of a list view for Qt: read in place from the shared rows the
+// window reported, so a list of 40,000 games costs no copy and no widget per row.
+#pragma once
+
+#include <ViewState.h>
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <memory>
+
+namespace jv::qt {
+
+class RowListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    // Whether the row is enabled, for whoever needs more than its colour.
+    static constexpr int kEnabledRole = Qt::UserRole + 1;
+
+    explicit RowListModel(QColor disabledText, QObject* parent = nullptr);
+
+    void SetRows(std::shared_ptr<const ListRows> rows);
+    const std::shared_ptr<const ListRows>& Rows() const { return m_rows; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Disabled rows are only greyed: they stay selectable and can be invoked.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    const ListRow* RowAt(const QModelIndex& index) const;
+
+    std::shared_ptr<const ListRows> m_rows;
+    QColor m_disabledText;
+};
+
+}  // namespace jv::qt
