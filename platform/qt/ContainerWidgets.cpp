@@ -53,19 +53,30 @@ void BoxWidget::paintEvent(QPaintEvent*) {
     m_background.Paint(painter, rect());
     QStyleOptionGroupBox option;
     initStyleOption(&option);
-    if (m_border != B_FANCY_BORDER) option.subControls &= ~QStyle::SC_GroupBoxFrame;
-    style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
-    if (m_border != B_PLAIN_BORDER) return;
-    // A plain border is one line, broken where the label stands.
     QRect frame =
         style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
     QRect label =
         style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
-    QRegion clip(rect());
-    if (!title().isEmpty()) clip -= QRegion(label.adjusted(-2, 0, 2, 0));
-    painter.setClipRegion(clip);
-    painter.setPen(palette().color(QPalette::Dark));
-    painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    // The style draws the label only: its own frame would tint the picture
+    // under it. The frame is a Be one, broken where the label stands.
+    if (m_border != B_NO_BORDER) {
+        painter.save();
+        QRegion clip(rect());
+        if (!title().isEmpty()) clip -= QRegion(label.adjusted(-2, 0, 2, 0));
+        painter.setClipRegion(clip);
+        if (m_border == B_FANCY_BORDER) {
+            painter.setPen(palette().color(QPalette::Dark));
+            painter.drawRect(frame.adjusted(0, 0, -2, -2));
+            painter.setPen(palette().color(QPalette::Light));
+            painter.drawRect(frame.adjusted(1, 1, -1, -1));
+        } else {
+            painter.setPen(palette().color(QPalette::Dark));
+            painter.drawRect(frame.adjusted(0, 0, -1, -1));
+        }
+        painter.restore();
+    }
+    option.subControls = QStyle::SC_GroupBoxLabel;
+    style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
 }
 
 TabWidget::TabWidget(ViewId id, QWidget* parent, InputSink& input)

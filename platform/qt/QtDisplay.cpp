@@ -7,7 +7,9 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <future>
+#include <thread>
 
 #include "AlertDialog.h"
 #include "DisplayCheck.h"
@@ -175,6 +177,29 @@ void QtDisplay::OpenAlert(const AlertState& alert, std::function<void(int32)> an
             answer(result);
         });
     dialog->open();
+}
+
+void QtDisplay::RunWhileShowing(const std::function<void()>& work) {
+    if (!OnQtThread()) {
+        work();
+        return;
+    }
+    std::atomic<bool> done{false};
+    std::exception_ptr failure;
+    QObject* context = m_context.get();
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+        QMetaObject::invokeMethod(
+            context, [] {}, Qt::QueuedConnection);
+    });
+    while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
 void QtDisplay::RunApplication(BApplication& application) {

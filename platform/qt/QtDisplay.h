@@ -59,6 +59,9 @@ public:
     // On the Qt thread the alert runs modally at once; from another thread it
     // is opened on the Qt thread and the caller waits for the answer.
     int32 RunAlert(const AlertState& alert) override;
+    // On the Qt thread the work runs on a thread of its own while this one
+    // goes on processing Qt events, so that windows repaint and alerts open.
+    void RunWhileShowing(const std::function<void()>& work) override;
 
     // The rest is for the Qt thread only.
 
