@@ -7,10 +7,16 @@
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
+#include <algorithm>
 
 #include "QtConversions.h"
 
 namespace jv::qt {
+namespace {
+
+constexpr int kLabelIndent = 8;
+
+}  // namespace
 
 void PlainWidget::Apply(const ViewState& state, const ViewState*) {
     m_background.Set(state);
@@ -57,6 +63,9 @@ void BoxWidget::paintEvent(QPaintEvent*) {
         style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
     QRect label =
         style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+    // The label stands a little in from the left corner, as on the Be API.
+    int indent = std::clamp(width() - 1 - label.right(), 0, kLabelIndent);
+    label.translate(indent, 0);
     // The style draws the label only: its own frame would tint the picture
     // under it. The frame is a Be one, broken where the label stands.
     if (m_border != B_NO_BORDER) {
@@ -76,6 +85,7 @@ void BoxWidget::paintEvent(QPaintEvent*) {
         painter.restore();
     }
     option.subControls = QStyle::SC_GroupBoxLabel;
+    painter.translate(indent, 0);
     style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
 }
 

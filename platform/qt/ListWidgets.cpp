@@ -162,6 +162,16 @@ void ListWidget::KeepSelection() {
     selectionModel()->select(current, QItemSelectionModel::Select);
 }
 
+// Qt makes the first row current when the list takes the focus; a list
+// without a selection shows no row marked.
+void ListWidget::focusInEvent(QFocusEvent* event) {
+    bool hadCurrent = currentIndex().isValid();
+    QListView::focusInEvent(event);
+    if (hadCurrent || selectionModel()->hasSelection()) return;
+    InputSink::Applying applying(m_input);
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
 void ListWidget::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         currentIndex().isValid()) {

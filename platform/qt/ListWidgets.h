@@ -42,6 +42,7 @@ public:
     RowListModel* Rows() const { return m_model; }
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
