@@ -8,6 +8,7 @@
 #include "CatalogueLoad.h"
 #include "EmulatorListings.h"
 #include "RomFile.h"
+#include "RomSort.h"
 #include "TraceLine.h"
 
 namespace jv {
@@ -23,18 +24,22 @@ void createRomFile(const std::string& emulatorFolder, const GameSource& source) 
     saveRomFile(games);
 }
 
-bool saveRomFile(RomTable& games) {
-    const int count = static_cast<int>(games.size());
-    jvSortRoms(games.data(), count);
+bool saveRomFile(const RomTable& games) {
+    // Written in title order straight from the listing order: moving every
+    // record into place first would cost more than the sort itself.
+    const std::vector<std::uint32_t> order =
+        titleOrder(games.data(), static_cast<int>(games.size()));
     AtomicFile file(hostPath(kRomListPath), 0664);
     if (file.Stream() == nullptr) return false;
-    writeRomFile(file.Stream(), games.data(), count);
+    writeRomFile(file.Stream(), games.data(), order);
     return file.Commit();
 }
 
 }  // namespace jv
 
-void jvCreateRomFile() { jv::createRomFile(jvGetMamePath(), jv::readListedGames); }
+void jvCreateRomFile() {
+    jv::createRomFile(jvGetMamePath(), jv::readListedGames);
+}
 
 void jvGetFullDetails(ROMType* table, int count) {
     jvGetRomNames(table, count);

@@ -21,10 +21,10 @@ using GameSource = std::function<RomTable(const std::string& emulatorFolder)>;
 // prints "jvCreateRomFile", takes the games from `source` and saves them.
 void createRomFile(const std::string& emulatorFolder, const GameSource& source);
 
-// Sorts `games` by title and replaces ROMList with them atomically, mode 0664;
-// the count line is the number of games. False when the file could not be
-// written, which leaves any earlier ROMList as it was.
-bool saveRomFile(RomTable& games);
+// Replaces ROMList atomically, mode 0664, with `games` in the order of
+// jvSortRoms; the count line is the number of games. False when the file
+// could not be written, which leaves any earlier ROMList as it was.
+bool saveRomFile(const RomTable& games);
 
 }  // namespace jv
 

@@ -11,7 +11,9 @@
 
 namespace {
 
-std::FILE* openRomFile() { return std::fopen(jv::hostPath(jv::kRomListPath).c_str(), "r"); }
+std::FILE* openRomFile() {
+    return std::fopen(jv::hostPath(jv::kRomListPath).c_str(), "r");
+}
 
 }  // namespace
 

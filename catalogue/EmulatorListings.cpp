@@ -42,8 +42,14 @@ RomTable readListedGames(const std::string& emulatorFolder) {
 
 }  // namespace jv
 
-int jvGetRomCount_fromMame() { return jv::readRomCount(jvGetMamePath()); }
+int jvGetRomCount_fromMame() {
+    return jv::readRomCount(jvGetMamePath());
+}
 
-void jvGetRomNames(ROMType* table, int count) { jv::readRomNames(jvGetMamePath(), table, count); }
+void jvGetRomNames(ROMType* table, int count) {
+    jv::readRomNames(jvGetMamePath(), table, count);
+}
 
-void jvGetRomInfo(ROMType* table, int count) { jv::readRomInfo(jvGetMamePath(), table, count); }
+void jvGetRomInfo(ROMType* table, int count) {
+    jv::readRomInfo(jvGetMamePath(), table, count);
+}

@@ -12,7 +12,9 @@ constexpr size_t kYearLength = 4;
 constexpr size_t kMakerStart = 5;
 constexpr size_t kMakerLength = 36;
 
-size_t tableSize(int count) { return count > 0 ? static_cast<size_t>(count) : 0; }
+size_t tableSize(int count) {
+    return count > 0 ? static_cast<size_t>(count) : 0;
+}
 
 void fillNameAndTitle(std::string_view line, ROMType& record) {
     record.name.assign(line.substr(0, line.find(' ')));
@@ -41,7 +43,8 @@ int readCountListing(LineSource& lines) {
     std::string_view line;
     while (lines.Next(line)) last.assign(line);
     std::string_view text = last;
-    if (size_t colon = text.find(':'); colon != std::string_view::npos) text.remove_prefix(colon + 1);
+    if (size_t colon = text.find(':'); colon != std::string_view::npos)
+        text.remove_prefix(colon + 1);
     return leadingDecimal(text);
 }
 

@@ -18,8 +18,8 @@ struct Field {
 
 // The six lines of a record, in file order.
 constexpr Field kFields[] = {
-    {&ROMType::name, Form::Word}, {&ROMType::desc, Form::Line},
-    {&ROMType::year, Form::Word}, {&ROMType::manu, Form::Line},
+    {&ROMType::name, Form::Word},      {&ROMType::desc, Form::Line},
+    {&ROMType::year, Form::Word},      {&ROMType::manu, Form::Line},
     {&ROMType::reserved1, Form::Word}, {&ROMType::reserved2, Form::Word},
 };
 
@@ -52,14 +52,34 @@ private:
     std::string m_pending;
 };
 
+void writeRecord(BlockWriter& writer, const ROMType& record) {
+    for (const Field& field : kFields) writer.Line(stored(record.*field.member, field.form));
+}
+
 }  // namespace
 
 void writeRomFile(std::FILE* out, const ROMType* table, int count) {
     if (count < 0) count = 0;
     BlockWriter writer(out);
     writer.Line(std::to_string(count));
-    for (int i = 0; i < count; ++i) {
-        for (const Field& field : kFields) writer.Line(stored(table[i].*field.member, field.form));
+    for (int i = 0; i < count; ++i) writeRecord(writer, table[i]);
+}
+
+void writeRomFile(std::FILE* out, const ROMType* table, const std::vector<std::uint32_t>& order) {
+    // In title order the records come from all over a large table: ask for
+    // them, and then for their longer values, a few records ahead.
+    constexpr size_t kRecordsAhead = 16;
+    constexpr size_t kValuesAhead = 8;
+    BlockWriter writer(out);
+    writer.Line(std::to_string(order.size()));
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k + kRecordsAhead < order.size()) __builtin_prefetch(&table[order[k + kRecordsAhead]]);
+        if (k + kValuesAhead < order.size()) {
+            const ROMType& coming = table[order[k + kValuesAhead]];
+            __builtin_prefetch(coming.desc.data());
+            __builtin_prefetch(coming.manu.data());
+        }
+        writeRecord(writer, table[order[k]]);
     }
 }
 

@@ -12,7 +12,9 @@
 // titles and manufacturers hold no line feed reads as it always has.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "LineSource.h"
 #include "ROMType.h"
@@ -26,6 +28,9 @@ inline constexpr const char* kRomListPath = "/boot/home/config/settings/Tolvo/Jo
 // reads back exactly. A value holding a line feed cannot be kept in this
 // format; the listing readers never make one.
 void writeRomFile(std::FILE* out, const ROMType* table, int count);
+// The same with the records in the given order: order[k] is the index of the
+// k-th record to write (see titleOrder); the count is order's size.
+void writeRomFile(std::FILE* out, const ROMType* table, const std::vector<std::uint32_t>& order);
 
 // The count of line 1, after any white space before it: 0 when it cannot be
 // read or is negative, and never above kRomCountBound. The rest of its line

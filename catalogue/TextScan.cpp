@@ -24,10 +24,12 @@ int leadingDecimal(std::string_view text) {
 }
 
 std::string_view firstWord(std::string_view line) {
-    size_t start = line.find_first_not_of(' ');
-    if (start == std::string_view::npos) return {};
-    line.remove_prefix(start);
-    return line.substr(0, line.find(' '));
+    // Words are a few bytes long: a plain scan beats a library search's set-up.
+    size_t start = 0;
+    while (start < line.size() && line[start] == ' ') ++start;
+    size_t end = start;
+    while (end < line.size() && line[end] != ' ') ++end;
+    return line.substr(start, end - start);
 }
 
 }  // namespace jv

@@ -65,4 +65,6 @@ void copyMameCfg(const std::string& emulatorFolder) {
 
 }  // namespace jv
 
-void jvCopyMameCfg() { jv::copyMameCfg(jvGetMamePath()); }
+void jvCopyMameCfg() {
+    jv::copyMameCfg(jvGetMamePath());
+}

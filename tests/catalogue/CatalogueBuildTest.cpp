@@ -1,5 +1,3 @@
-#include "CatalogueBuild.h"
-
 #include <Application.h>
 #include <MamePath.h>
 #include <gtest/gtest.h>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "CapturedOutput.h"
+#include "CatalogueBuild.h"
 #include "CatalogueLoad.h"
 #include "CatalogueTestSupport.h"
 #include "EmulatorListings.h"

@@ -1,11 +1,10 @@
-#include "CatalogueLoad.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "CapturedOutput.h"
+#include "CatalogueLoad.h"
 #include "CatalogueTestSupport.h"
 
 namespace {
@@ -51,10 +50,10 @@ TEST_F(CatalogueLoadTest, AFileOfTheSingleLine0LoadsNoRecord) {
 }
 
 TEST_F(CatalogueLoadTest, ThreeRecordsFillTheFirstThreeInFileOrder) {
-    const std::vector<ROMType> games = {game("aquajet", "Aqua Jet Rally", "1987", "Harbourline"),
-                                        game("brickbrn", "Brick Baron", "1982", "Tolvo"),
-                                        game("cometcr", "Comet Courier", "1984",
-                                             padded("Vexa Soft", 36))};
+    const std::vector<ROMType> games = {
+        game("aquajet", "Aqua Jet Rally", "1987", "Harbourline"),
+        game("brickbrn", "Brick Baron", "1982", "Tolvo"),
+        game("cometcr", "Comet Courier", "1984", padded("Vexa Soft", 36))};
     WriteRomList("3\n" + record(games[0]) + record(games[1]) + record(games[2]));
     EXPECT_EQ(jvGetRomCount(), 3);
     EXPECT_EQ(Populate(), "3\nComet Courier\n");

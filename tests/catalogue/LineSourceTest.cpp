@@ -1,11 +1,11 @@
-#include "LineSource.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "LineSource.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ TEST(LineSourceTest, EachLineWholeWithoutItsLineFeed) {
         {"empty lines", "\n\na\n\n", {"", "", "a", ""}},
         {"CR and NUL stay", "a\r\n\0b\0\n"s, {"a\r", "\0b\0"s}},
         {"a line filling a block, then its line feed", blockLong + "\nx\n", {blockLong, "x"}},
-        {"a line feed that ends a block", std::string(kBlock - 1, 'c') + "\nx",
+        {"a line feed that ends a block",
+         std::string(kBlock - 1, 'c') + "\nx",
          {std::string(kBlock - 1, 'c'), "x"}},
         {"a line over several blocks", "a\n" + huge + "\nz\n", {"a", huge, "z"}},
         {"a last line over several blocks, no line feed", huge, {huge}},

@@ -1,5 +1,3 @@
-#include "ListingParsers.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "CatalogueTestSupport.h"
+#include "ListingParsers.h"
 
 namespace {
 
@@ -25,7 +24,8 @@ struct CountCase {
 TEST(CountListingTest, TakesTheNumberFromTheLastLine) {
     const std::string longLabel(20000, 'x');
     const CountCase cases[] = {
-        {"label, colon, blank, number", "Name:\nabc  def\n\nTotal ROM sets supported: 1234\n", 1234},
+        {"label, colon, blank, number", "Name:\nabc  def\n\nTotal ROM sets supported: 1234\n",
+         1234},
         {"earlier lines ignored", "Total: 9\nTotal: 1234\n", 1234},
         {"digits without a colon", "5678\n", 5678},
         {"digits then text without a colon", "42 games\n", 42},
@@ -117,7 +117,12 @@ TEST(GamesListingTest, ALineGivesTheYearAndTheManufacturerColumns) {
         {"the fifth character is skipped whatever it is", "1984:Vexa", "1984", "Vexa"},
         {"blanks in the year stay", "19 4 Vexa", "19 4", "Vexa"},
         {"a CR line end", "1984 Vexa\r", "1984", "Vexa\r"},
-        {"a NUL", "19\0" "4 V\0x"s, "19\0" "4"s, "V\0x"s},
+        {"a NUL",
+         "19\0"
+         "4 V\0x"s,
+         "19\0"
+         "4"s,
+         "V\0x"s},
     };
     for (const GamesLineCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,7 +156,8 @@ TEST(ListingReadersTest, PairByPositionWhateverTheLengthOfTheLines) {
     const std::string longTitle(20000, 't');
     const std::string longMaker(20000, 'm');
     std::vector<ROMType> table(3);
-    jv::TextLines full(kFullHeader + "first \"" + longTitle + "\"\nsecond \"Two\"\nthird \"Three\"\n");
+    jv::TextLines full(kFullHeader + "first \"" + longTitle +
+                       "\"\nsecond \"Two\"\nthird \"Three\"\n");
     jv::readFullListing(full, table.data(), 3);
     jv::TextLines games("1981 " + longMaker + "\n1982 Two Co\n1983 Three Co");
     jv::readGamesListing(games, table.data(), 3);

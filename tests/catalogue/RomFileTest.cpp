@@ -1,5 +1,3 @@
-#include "RomFile.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "CatalogueTestSupport.h"
+#include "RomFile.h"
 
 namespace {
 
@@ -42,7 +41,9 @@ Read read(const std::string& text, size_t tableSize = 8) {
     return result;
 }
 
-std::vector<ROMType> defaults(size_t count) { return std::vector<ROMType>(count); }
+std::vector<ROMType> defaults(size_t count) {
+    return std::vector<ROMType>(count);
+}
 
 TEST(RomFileTest, ACatalogueOfNoGamesIsTheSingleLine0) {
     EXPECT_EQ(written({}), "0\n");
@@ -59,8 +60,10 @@ TEST(RomFileTest, WritesTheCountThenSixLinesARecord) {
     EXPECT_EQ(written({game("cometcr", "Comet Courier", "1984", maker36),
                        game("brickbrn", "Brick \"Baron\": Redux", "1982", "Tolvo")}),
               "2\n"
-              "cometcr\nComet Courier\n1984\n" + maker36 + "\nN/A\nN/A\n"
-              "brickbrn\nBrick \"Baron\": Redux\n1982\nTolvo\nN/A\nN/A\n");
+              "cometcr\nComet Courier\n1984\n" +
+                  maker36 +
+                  "\nN/A\nN/A\n"
+                  "brickbrn\nBrick \"Baron\": Redux\n1982\nTolvo\nN/A\nN/A\n");
 }
 
 // What a load gives back of a record is what was written: titles and
@@ -72,7 +75,10 @@ TEST(RomFileTest, RecordsReadBackAsWritten) {
         {game("abc", "", "1984", ""), game("def", "After empty lines", "1985", "Kestrel")},
         {game("", "No name", "", "No year"), game("ghi", "In step", "1986", "Tolvo")},
         {game("a\tb\r", "Tab\tCR\r", "19\t4", "\tmaker\r"), game("j", "J", "1987", "J Co")},
-        {game("a\0b"s, "T\0tle"s, "1\0" "84"s, "M\0ker"s)},
+        {game("a\0b"s, "T\0tle"s,
+              "1\0"
+              "84"s,
+              "M\0ker"s)},
         {game("long", std::string(20000, 'd'), "1984", std::string(20000, 'm')),
          game("next", "Next", "1985", "Next Co")},
     };
@@ -120,33 +126,51 @@ TEST(RomFileTest, ReadsEachValueFromItsOwnLine) {
         {"a file in the long-standing form",
          "2\nabc\nComet Courier\n1984\nVexa Soft   \nN/A\nN/A\n"
          "def\nBrick Baron\n1982\nTolvo\nN/A\nN/A\n",
-         2, 2,
+         2,
+         2,
          {game("abc", "Comet Courier", "1984", "Vexa Soft   "),
           game("def", "Brick Baron", "1982", "Tolvo")}},
-        {"white space before the count", "  \n\t 1\nabc\nT\n1984\nM\nN/A\nN/A\n", 1, 1,
+        {"white space before the count",
+         "  \n\t 1\nabc\nT\n1984\nM\nN/A\nN/A\n",
+         1,
+         1,
          {game("abc", "T", "1984", "M")}},
         {"a long tail after a name and a year",
-         "2\nabc " + tail + "\nComet\n1984 " + tail + "\nVexa\nN/A\nN/A\n"
-         "def\nBrick\n1982\nTolvo\nN/A\nN/A\n",
-         2, 2, {game("abc", "Comet", "1984", "Vexa"), game("def", "Brick", "1982", "Tolvo")}},
+         "2\nabc " + tail + "\nComet\n1984 " + tail +
+             "\nVexa\nN/A\nN/A\n"
+             "def\nBrick\n1982\nTolvo\nN/A\nN/A\n",
+         2,
+         2,
+         {game("abc", "Comet", "1984", "Vexa"), game("def", "Brick", "1982", "Tolvo")}},
         {"empty name and year lines",
-         "2\n\nComet\n\nVexa\nN/A\nN/A\ndef\nBrick\n1982\nTolvo\nN/A\nN/A\n", 2, 2,
+         "2\n\nComet\n\nVexa\nN/A\nN/A\ndef\nBrick\n1982\nTolvo\nN/A\nN/A\n",
+         2,
+         2,
          {game("", "Comet", "", "Vexa"), game("def", "Brick", "1982", "Tolvo")}},
         {"empty title and manufacturer lines",
-         "2\nabc\n\n1984\n\nN/A\nN/A\ndef\nBrick\n1982\nTolvo\nN/A\nN/A\n", 2, 2,
+         "2\nabc\n\n1984\n\nN/A\nN/A\ndef\nBrick\n1982\nTolvo\nN/A\nN/A\n",
+         2,
+         2,
          {game("abc", "", "1984", ""), game("def", "Brick", "1982", "Tolvo")}},
         {"fewer complete records than the count",
          "5\na\nA\n1981\nA Co\nN/A\nN/A\nb\nB\n1982\nB Co\nN/A\nN/A\nc\nC\n1983\nC Co\nN/A\nN/A\n",
-         5, 3,
+         5,
+         3,
          {game("a", "A", "1981", "A Co"), game("b", "B", "1982", "B Co"),
           game("c", "C", "1983", "C Co")}},
-        {"a record cut short", "2\na\nA\n1981\nA Co\nN/A\nN/A\nb\nB", 2, 2,
+        {"a record cut short",
+         "2\na\nA\n1981\nA Co\nN/A\nN/A\nb\nB",
+         2,
+         2,
          {game("a", "A", "1981", "A Co"), game("b", "B")}},
         {"a count that is not a number", "many\nabc\nT\n1984\nM\nN/A\nN/A\n", 0, 0, {}},
         {"a negative count", "-3\nabc\nT\n1984\nM\nN/A\nN/A\n", 0, 0, {}},
         {"an empty file", "", 0, 0, {}},
-        {"records past the count", "1\na\nA\n1981\nA Co\nN/A\nN/A\nb\nB\n1982\nB Co\nN/A\nN/A\n",
-         1, 1, {game("a", "A", "1981", "A Co")}},
+        {"records past the count",
+         "1\na\nA\n1981\nA Co\nN/A\nN/A\nb\nB\n1982\nB Co\nN/A\nN/A\n",
+         1,
+         1,
+         {game("a", "A", "1981", "A Co")}},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.what);

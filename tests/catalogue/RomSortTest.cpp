@@ -38,7 +38,13 @@ TEST(SortRomsTest, OrdersTitlesByUnsignedByteValue) {
         {"digits before letters", {"Zeta", "10 Yard"}, {"10 Yard", "Zeta"}},
         {"a prefix before the longer title", {"Comet II", "Comet"}, {"Comet", "Comet II"}},
         {"an empty title first", {"A", ""}, {"", "A"}},
-        {"bytes above 127 after ASCII", {"\xE9" "clair", "zebra"}, {"zebra", "\xE9" "clair"}},
+        {"bytes above 127 after ASCII",
+         {"\xE9"
+          "clair",
+          "zebra"},
+         {"zebra",
+          "\xE9"
+          "clair"}},
         {"blank and punctuation by byte", {"A-B", "A B", "A:B"}, {"A B", "A-B", "A:B"}},
         {"no case folding", {"b", "B", "a", "A"}, {"A", "B", "a", "b"}},
         {"one record", {"Solo"}, {"Solo"}},
@@ -75,22 +81,50 @@ TEST(SortRomsTest, ACountShortOfTheTableSortsOnlyThatMany) {
 }
 
 // Against the exchange of neighbours that the order was first defined by: a
-// table with many equal titles, where any unstable step would show.
+// table with many equal titles, where any unstable step would show, and
+// titles that agree on their first 8 or 16 bytes, or differ only in zero
+// bytes past their end.
 TEST(SortRomsTest, GivesTheOrderOfANeighbourExchangeSort) {
+    using namespace std::string_literals;
     std::mt19937 random(1984);
-    const std::string pool[] = {"", "A", "a", "AB", "A ", "\xFF", "B", "Ba", "b\xC3\xA9", "10"};
-    std::vector<ROMType> table;
-    for (int i = 0; i < 600; ++i)
-        table.push_back(game(std::to_string(i), pool[random() % std::size(pool)]));
-    std::vector<ROMType> reference = table;
-    for (size_t pass = 0; pass < reference.size(); ++pass) {
-        for (size_t i = 0; i + 1 < reference.size() - pass; ++i) {
-            if (byteLess(reference[i + 1].desc, reference[i].desc))
-                std::swap(reference[i], reference[i + 1]);
+    const std::string pool[] = {"",
+                                "A",
+                                "a",
+                                "AB",
+                                "A ",
+                                "\xFF",
+                                "B",
+                                "Ba",
+                                "b\xC3\xA9",
+                                "10",
+                                "AB\0"s,
+                                "AB\0\0\0\0\0\0X"s,
+                                "ABCDEFGH",
+                                "ABCDEFGH\0"s,
+                                "ABCDEFGHI",
+                                "ABCDEFGH\xFF",
+                                "Comet Courier II",
+                                "Comet Courier (W",
+                                "Comet Courier (World)",
+                                "Comet Courier (Japan)",
+                                "Comet Courier (World) \xFF",
+                                "Comet Courier (World) !"};
+    // A table of a few hundred and one of thousands: they are sorted by different means.
+    for (int size : {600, 3000}) {
+        SCOPED_TRACE(size);
+        std::vector<ROMType> table;
+        for (int i = 0; i < size; ++i)
+            table.push_back(game(std::to_string(i), pool[random() % std::size(pool)]));
+        std::vector<ROMType> reference = table;
+        for (size_t pass = 0; pass < reference.size(); ++pass) {
+            for (size_t i = 0; i + 1 < reference.size() - pass; ++i) {
+                if (byteLess(reference[i + 1].desc, reference[i].desc))
+                    std::swap(reference[i], reference[i + 1]);
+            }
         }
+        jvSortRoms(table.data(), size);
+        EXPECT_EQ(table, reference);
     }
-    jvSortRoms(table.data(), static_cast<int>(table.size()));
-    EXPECT_EQ(table, reference);
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ public:
         Listings listings;
         listings.full = Lines(Below(2) ? "Name:     Description:" : Text(Length()), gameLines,
                               [this] { return FullLine(); });
-        listings.games = Lines("", std::max(0, gameLines + Below(5) - 2),
-                               [this] { return GamesLine(); });
+        listings.games =
+            Lines("", std::max(0, gameLines + Below(5) - 2), [this] { return GamesLine(); });
         if (!listings.games.empty() && listings.games[0] == '\n') listings.games.erase(0, 1);
         listings.count = CountListing(gameLines);
         return listings;
@@ -103,10 +103,14 @@ private:
         for (int i = Below(4); i > 0; --i) text += Text(Length()) + "\n";
         const int count = std::max(-2, gameLines + Below(7) - 3);
         switch (Below(6)) {
-            case 0: return text + std::to_string(count);
-            case 1: return text + "Total: " + std::to_string(count) + "\n\n";
-            case 2: return text + "Total: x: " + std::to_string(count) + "\n";
-            default: return text + "Total ROM sets supported:\t" + std::to_string(count) + "\r\n";
+            case 0:
+                return text + std::to_string(count);
+            case 1:
+                return text + "Total: " + std::to_string(count) + "\n\n";
+            case 2:
+                return text + "Total: x: " + std::to_string(count) + "\n";
+            default:
+                return text + "Total ROM sets supported:\t" + std::to_string(count) + "\r\n";
         }
     }
 
@@ -124,8 +128,9 @@ std::string wordOf(const std::string& value) {
 
 bool byteLess(const ROMType& a, const ROMType& b) {
     return std::lexicographical_compare(
-        a.desc.begin(), a.desc.end(), b.desc.begin(), b.desc.end(),
-        [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+        a.desc.begin(), a.desc.end(), b.desc.begin(), b.desc.end(), [](char x, char y) {
+            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+        });
 }
 
 std::vector<ROMType> asStored(std::vector<ROMType> games) {

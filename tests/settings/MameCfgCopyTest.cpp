@@ -1,5 +1,3 @@
-#include "MameCfgCopy.h"
-
 #include <Application.h>
 #include <MamePath.h>
 #include <gtest/gtest.h>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "CapturedOutput.h"
+#include "MameCfgCopy.h"
 #include "TempFolder.h"
 
 namespace {

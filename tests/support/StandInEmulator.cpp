@@ -16,7 +16,9 @@ const char* const kScript =
 
 }  // namespace
 
-StandInEmulator::StandInEmulator() { writeFile(m_folder / "mame", kScript, 0755); }
+StandInEmulator::StandInEmulator() {
+    writeFile(m_folder / "mame", kScript, 0755);
+}
 
 void StandInEmulator::SetListing(const std::string& option, const std::string& text) {
     writeFile(m_folder / ("listing" + option), text);

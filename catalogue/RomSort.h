@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ROMType.h"
+
+namespace jv {
+
+// The catalogue's order of records 0 to count - 1 without moving them: the
+// k-th entry is the index of the record that goes k-th. Ascending `desc`,
+// compared byte by byte as unsigned values, a title before any longer title
+// it begins, equal titles in table order. O(n log n).
+std::vector<std::uint32_t> titleOrder(const ROMType* table, int count);
+
+}  // namespace jv

@@ -1,0 +1,171 @@
+#include "XmlListing.h"
+
+#include <expat.h>
+
+#include <cstring>
+#include <vector>
+
+#include "ListingPipe.h"
+
+namespace jv {
+namespace {
+
+constexpr const char* kXmlListing = "mame -listxml";
+constexpr size_t kBlock = 1 << 16;
+constexpr int kProgressEvery = 500;
+
+bool attributeIs(const XML_Char** attributes, const char* name, const char* value) {
+    for (const XML_Char** at = attributes; at[0] != nullptr; at += 2)
+        if (std::strcmp(at[0], name) == 0) return std::strcmp(at[1], value) == 0;
+    return false;
+}
+
+const char* attribute(const XML_Char** attributes, const char* name) {
+    for (const XML_Char** at = attributes; at[0] != nullptr; at += 2)
+        if (std::strcmp(at[0], name) == 0) return at[1];
+    return nullptr;
+}
+
+// A value stays on its own line of ROMList: line ends become blanks.
+void flatten(std::string& value) {
+    for (char& c : value)
+        if (c == '\n' || c == '\r') c = ' ';
+}
+
+}  // namespace
+
+struct MameXmlReader::State {
+    XML_Parser parser = nullptr;
+    GameHandler onGame;
+    int depth = 0;
+    bool sawRoot = false;
+    bool isMame = false;
+    bool failed = false;
+    int gamesRead = 0;
+    // The machine being read, when it is one that makes a game.
+    bool inGame = false;
+    int gameDepth = 0;
+    ROMType game;
+    std::string* capture = nullptr;  // the field whose text is being read
+
+    static void start(void* data, const XML_Char* name, const XML_Char** attributes) {
+        auto* state = static_cast<State*>(data);
+        ++state->depth;
+        if (state->depth == 1) {
+            state->sawRoot = true;
+            state->isMame = std::strcmp(name, "mame") == 0;
+            return;
+        }
+        if (!state->isMame) return;
+        if (state->depth == 2 && std::strcmp(name, "machine") == 0) {
+            state->inGame = !attributeIs(attributes, "isdevice", "yes") &&
+                            !attributeIs(attributes, "isbios", "yes") &&
+                            !attributeIs(attributes, "runnable", "no");
+            if (state->inGame) {
+                state->game = ROMType{};
+                const char* gameName = attribute(attributes, "name");
+                state->game.name = gameName != nullptr ? gameName : "";
+                flatten(state->game.name);
+                state->gameDepth = state->depth;
+            }
+            return;
+        }
+        if (state->inGame && state->depth == state->gameDepth + 1) {
+            if (std::strcmp(name, "description") == 0)
+                state->capture = &state->game.desc;
+            else if (std::strcmp(name, "year") == 0)
+                state->capture = &state->game.year;
+            else if (std::strcmp(name, "manufacturer") == 0)
+                state->capture = &state->game.manu;
+            if (state->capture != nullptr) state->capture->clear();
+        }
+    }
+
+    static void end(void* data, const XML_Char*) {
+        auto* state = static_cast<State*>(data);
+        if (state->capture != nullptr && state->depth == state->gameDepth + 1) {
+            flatten(*state->capture);
+            state->capture = nullptr;
+        }
+        if (state->inGame && state->depth == state->gameDepth) {
+            state->inGame = false;
+            ++state->gamesRead;
+            state->onGame(std::move(state->game));
+        }
+        --state->depth;
+    }
+
+    static void text(void* data, const XML_Char* text, int length) {
+        auto* state = static_cast<State*>(data);
+        if (state->capture != nullptr) state->capture->append(text, static_cast<size_t>(length));
+    }
+};
+
+MameXmlReader::MameXmlReader(GameHandler onGame) : m_state(std::make_unique<State>()) {
+    m_state->onGame = std::move(onGame);
+    m_state->parser = XML_ParserCreate("UTF-8");
+    XML_SetUserData(m_state->parser, m_state.get());
+    XML_SetElementHandler(m_state->parser, &State::start, &State::end);
+    XML_SetCharacterDataHandler(m_state->parser, &State::text);
+}
+
+MameXmlReader::~MameXmlReader() {
+    if (m_state->parser != nullptr) XML_ParserFree(m_state->parser);
+}
+
+bool MameXmlReader::Feed(const char* data, size_t size, bool last) {
+    if (m_state->failed) return false;
+    if (XML_Parse(m_state->parser, data, static_cast<int>(size), last ? 1 : 0) == XML_STATUS_ERROR)
+        m_state->failed = true;
+    return !m_state->failed;
+}
+
+bool MameXmlReader::IsMameDocument() const { return m_state->isMame; }
+bool MameXmlReader::HasRoot() const { return m_state->sawRoot; }
+bool MameXmlReader::Failed() const { return m_state->failed; }
+int MameXmlReader::GamesRead() const { return m_state->gamesRead; }
+
+bool readXmlGames(const std::string& folder, const MameXmlReader::GameHandler& onGame,
+                  const std::function<void(int gamesRead)>& onProgress) {
+    bool isMame = false;
+    readEmulatorOutput(folder, kXmlListing, [&](std::FILE* output) {
+        int reported = 0;
+        MameXmlReader reader([&](ROMType&& game) {
+            onGame(std::move(game));
+            if (onProgress && reader.GamesRead() - reported >= kProgressEvery) {
+                reported = reader.GamesRead();
+                onProgress(reported);
+            }
+        });
+        std::vector<char> block(kBlock);
+        for (;;) {
+            size_t got = std::fread(block.data(), 1, block.size(), output);
+            bool last = got < block.size();
+            // A document that is not MAME's is not read to its end.
+            if (!reader.Feed(block.data(), got, last) || (reader.HasRoot() && !reader.IsMameDocument()))
+                break;
+            if (last) break;
+        }
+        isMame = reader.IsMameDocument();
+        if (onProgress) onProgress(reader.GamesRead());
+    });
+    return isMame;
+}
+
+bool answersWithMameXml(const std::string& folder) {
+    bool isMame = false;
+    readEmulatorOutput(folder, kXmlListing, [&](std::FILE* output) {
+        MameXmlReader reader([](ROMType&&) {});
+        std::vector<char> block(4096);
+        // The root comes after the document type, a few kilobytes in.
+        for (size_t total = 0; total < (1u << 20) && !reader.HasRoot();) {
+            size_t got = std::fread(block.data(), 1, block.size(), output);
+            total += got;
+            if (!reader.Feed(block.data(), got, got < block.size()) || got < block.size()) break;
+        }
+        isMame = reader.IsMameDocument();
+    });
+    return isMame;
+}
+
+}  // namespace jv

@@ -1,0 +1,50 @@
+// Today's MAME lists its systems only as an XML document ("mame -listxml",
+// about 270 MB). MameXmlReader reads it as it streams in, with expat, and
+// hands over one game per runnable machine that is neither a device nor a
+// BIOS set; nothing but the record being read is held.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ROMType.h"
+
+namespace jv {
+
+class MameXmlReader {
+public:
+    using GameHandler = std::function<void(ROMType&& game)>;
+
+    explicit MameXmlReader(GameHandler onGame);
+    ~MameXmlReader();
+    MameXmlReader(const MameXmlReader&) = delete;
+    MameXmlReader& operator=(const MameXmlReader&) = delete;
+
+    // The next piece of the document; `last` for the final one. False once
+    // the document turned out malformed: the games before the fault were handed over.
+    bool Feed(const char* data, size_t size, bool last);
+
+    // Whether the document's root is MAME's <mame> element.
+    bool IsMameDocument() const;
+    // Whether the root element has been seen at all (enough to tell what the document is).
+    bool HasRoot() const;
+    bool Failed() const;
+    int GamesRead() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+// "mame -listxml" from the emulator in `folder`, each game handed to `onGame`
+// as it is read; `onProgress` is told the number of games read now and then.
+// False when the output was not a MAME document (nothing is handed over then).
+bool readXmlGames(const std::string& folder, const MameXmlReader::GameHandler& onGame,
+                  const std::function<void(int gamesRead)>& onProgress);
+
+// Whether "mame -listxml" answers with a MAME document; reads only its start.
+bool answersWithMameXml(const std::string& folder);
+
+}  // namespace jv
