@@ -125,14 +125,17 @@ BENCHMARK(BM_QtDisplayList)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareQtList)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareQtListUniformRows)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Prints the runs as usual and keeps each one's time for the ratios.
+// Prints the runs as usual and keeps each benchmark's time for the ratios:
+// the mean when runs are repeated.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
+            if (run.run_type == Run::RT_Iteration || mean)
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
     }
     std::map<std::string, double> times;
 };
@@ -152,8 +155,8 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* bare) {
-        auto mine = reporter.times.find("BM_QtDisplayList/manual_time");
-        auto theirs = reporter.times.find(std::string(bare) + "/manual_time");
+        auto mine = reporter.times.find("BM_QtDisplayList");
+        auto theirs = reporter.times.find(bare);
         if (mine == reporter.times.end() || theirs == reporter.times.end()) return;
         std::printf("%d rows: Qt display %.2f ms, %s %.2f ms, ratio %.2f (at most 2)\n", kRows,
                     mine->second, bare, theirs->second, mine->second / theirs->second);
