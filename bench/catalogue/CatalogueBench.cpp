@@ -61,8 +61,8 @@ public:
 
 private:
     Arcade() {
-        char pattern[] = "/tmp/jv-bench-XXXXXX";
-        m_root = mkdtemp(pattern);
+        std::string pattern = std::filesystem::temp_directory_path().string() + "/jv-bench-XXXXXX";
+        m_root = mkdtemp(pattern.data());
         std::filesystem::create_directories(m_root + "/Tolvo/Joyvault");
         setenv("XDG_CONFIG_HOME", m_root.c_str(), 1);
         for (int games : {12000, 45000}) Make(games);
@@ -249,6 +249,26 @@ void BM_BuildFromEmulator(benchmark::State& state) {
     }
 }
 
+// For scale: what today's emulator, when installed, takes only to print its
+// full listing of about 45,000 systems into the same reader.
+void BM_ReadTodaysEmulatorFullListing(benchmark::State& state) {
+    const std::string folder = "/usr/games";
+    if (access((folder + "/mame").c_str(), X_OK) != 0) {
+        state.SkipWithError("no emulator in /usr/games");
+        return;
+    }
+    size_t lineCount = 0;
+    for (auto _ : state) {
+        std::vector<std::string> kept;
+        jv::readEmulatorOutput(folder, "mame -listfull 2>/dev/null", [&](std::FILE* output) {
+            jv::StreamLines lines(output);
+            keepEachLine(lines, kept);
+        });
+        lineCount = kept.size();
+    }
+    state.counters["lines"] = static_cast<double>(lineCount);
+}
+
 // --- The sort alone, and the reference --------------------------------------
 
 template <typename Sort>
@@ -342,6 +362,7 @@ BENCHMARK(BM_ParseListingFiles)->Apply(catalogueSizes);
 BENCHMARK(BM_SaveRomFile)->Apply(catalogueSizes);
 BENCHMARK(BM_RunAndReadListings)->Apply(catalogueSizes);
 BENCHMARK(BM_BuildFromEmulator)->Apply(catalogueSizes);
+BENCHMARK(BM_ReadTodaysEmulatorFullListing)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SortRoms)->Apply(catalogueSizes);
 BENCHMARK(BM_NeighbourExchangeSortReference)
     ->Arg(12000)
