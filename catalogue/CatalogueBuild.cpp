@@ -7,6 +7,7 @@
 
 #include "CatalogueLoad.h"
 #include "EmulatorListings.h"
+#include "GameSources.h"
 #include "RomFile.h"
 #include "RomSort.h"
 #include "TraceLine.h"
@@ -37,8 +38,12 @@ bool saveRomFile(const RomTable& games) {
 
 }  // namespace jv
 
-void jvCreateRomFile() {
-    jv::createRomFile(jvGetMamePath(), jv::readListedGames);
+void jvCreateRomFile() { jvCreateRomFile(jv::BuildProgress{}); }
+
+void jvCreateRomFile(const jv::BuildProgress& progress) {
+    jv::createRomFile(jvGetMamePath(), [&progress](const std::string& folder) {
+        return jv::readGamesOfEitherKind(folder, progress);
+    });
 }
 
 void jvGetFullDetails(ROMType* table, int count) {

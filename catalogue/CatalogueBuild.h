@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "GameSources.h"
 #include "ROMType.h"
 
 namespace jv {
@@ -30,6 +31,8 @@ bool saveRomFile(const RomTable& games);
 
 // Builds ROMList from the emulator beside the launcher, unless it exists.
 void jvCreateRomFile();
+// The same, telling `progress` how the reading of today's MAME's listing goes.
+void jvCreateRomFile(const jv::BuildProgress& progress);
 
 // Records 0 to count - 1 in ascending order of `desc`, compared byte by byte
 // as unsigned values, a title before any longer title it begins; records with

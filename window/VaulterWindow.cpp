@@ -3,6 +3,7 @@
 #include <Alert.h>
 #include <Application.h>
 #include <Catalogue.h>
+#include <Display.h>
 #include <HostPath.h>
 #include <MameCfgCopy.h>
 #include <TraceLine.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "BuildProgressWindow.h"
 #include "MessageCodes.h"
 #include "SettingsFile.h"
 
@@ -80,9 +82,28 @@ void VaulterWindow::EnsureCatalogue() {
             PostMessage(B_QUIT_REQUESTED);
             break;
         default:
-            jvCreateRomFile();
+            BuildCatalogue();
             break;
     }
+}
+
+void VaulterWindow::BuildCatalogue() {
+    // Today's MAME takes seconds over its listing: a small window counts the
+    // games meanwhile, and the display stays alive to show it.
+    BuildProgressWindow* progress = nullptr;
+    jv::BuildProgress report;
+    report.started = [&progress] {
+        progress = new BuildProgressWindow;
+        progress->Show();
+    };
+    report.gamesRead = [&progress](int games) {
+        if (progress != nullptr) progress->SetGamesRead(games);
+    };
+    report.finished = [&progress] {
+        if (progress != nullptr) progress->PostMessage(B_QUIT_REQUESTED);
+        progress = nullptr;
+    };
+    jv::display().RunWhileShowing([&report] { jvCreateRomFile(report); });
 }
 
 void VaulterWindow::FillList() {

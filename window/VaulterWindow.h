@@ -40,6 +40,7 @@ public:
 private:
     void LoadSettings(VaulterConfigClass& settings);
     void EnsureCatalogue();
+    void BuildCatalogue();
     void BuildViews(const VaulterConfigClass& settings);
     void BuildLaunchBox(BRect listFrame, int32 emulatorChoice);
     void BuildInfoPage();

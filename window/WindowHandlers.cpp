@@ -2,6 +2,7 @@
 // and keep the working options in step with the controls.
 
 #include <Emulator.h>
+#include <EmulatorKind.h>
 #include <MamePath.h>
 #include <TraceLine.h>
 #include <TranslationUtils.h>
@@ -76,7 +77,10 @@ void VaulterWindow::Launch() {
     std::copy(std::begin(check_options), std::end(check_options), request.options);
     request.xResolution = x_res_text;
     request.yResolution = y_res_text;
-    jv::CommandLine line = jv::classicCommandLine(request);
+    bool current = emulator_program == jv::kMameProgram &&
+                   jv::emulatorKind(folder) == jv::EmulatorKind::Current;
+    jv::CommandLine line =
+        current ? jv::currentCommandLine(request) : jv::classicCommandLine(request);
     jv::printTraceLine("Complete command line: " + line.printed);
     // Blocks this window's thread until the emulator exits; input waits meanwhile.
     jv::runEmulatorCommand(line.shell);

@@ -19,6 +19,8 @@ case "$1" in
   -list) cat "$here/list.txt" 2>/dev/null; exit 0 ;;
   -listfull) cat "$here/listfull.txt" 2>/dev/null; exit 0 ;;
   -listgames) cat "$here/listgames.txt" 2>/dev/null; exit 0 ;;
+  -listxml) test -f "$here/listxml.xml" && cat "$here/listxml.xml" && exit 0
+            echo "unknown option: $1" >&2; exit 1 ;;
 esac
 { printf '%s\0' "$(basename "$0")"; for a in "$@"; do printf '%s\0' "$a"; done; printf '\n'; } >> "$here/launches.log"
 echo "stand-in emulator running $1"

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "CatalogueBuild.h"
+#include "CatalogueTestSupport.h"
+#include "EmulatorKind.h"
+#include "RomFile.h"
+#include "XmlListing.h"
+
+namespace jv::test {
+namespace {
+
+// The shape of today's MAME's listing, cut down: a document type, devices,
+// a BIOS set, an unrunnable machine and ordinary games.
+const char* kListing = R"XML(<?xml version="1.0"?>
+<!DOCTYPE mame [
+<!ELEMENT mame (machine+)>
+	<!ATTLIST mame build CDATA #IMPLIED>
+	<!ELEMENT machine (description, year?, manufacturer?, rom*, device_ref*)>
+		<!ATTLIST machine name CDATA #REQUIRED>
+		<!ATTLIST machine isbios (yes|no) "no">
+		<!ATTLIST machine isdevice (yes|no) "no">
+		<!ATTLIST machine runnable (yes|no) "yes">
+		<!ELEMENT description (#PCDATA)>
+		<!ELEMENT year (#PCDATA)>
+		<!ELEMENT manufacturer (#PCDATA)>
+]>
+
+<mame build="0.251 (unknown)" debug="no" mameconfig="10">
+	<machine name="pong" sourcefile="atari/pong.cpp">
+		<description>Pong (Rev E) [TTL]</description>
+		<year>1972</year>
+		<manufacturer>Atari</manufacturer>
+		<device_ref name="netlist_cpu"/>
+	</machine>
+	<machine name="neogeo" sourcefile="neogeo/neogeo.cpp" isbios="yes">
+		<description>Neo-Geo MV-6F</description>
+		<year>1990</year>
+		<manufacturer>SNK</manufacturer>
+	</machine>
+	<machine name="z80" sourcefile="src/devices/cpu/z80/z80.cpp" isdevice="yes" runnable="no">
+		<description>Zilog Z80</description>
+		<manufacturer>Zilog</manufacturer>
+	</machine>
+	<machine name="testrig" sourcefile="vexa/rig.cpp" runnable="no">
+		<description>Test Rig</description>
+	</machine>
+	<machine name="vxtrek" sourcefile="vexa/trek.cpp">
+		<description>Vexa &amp; Tolvo&apos;s &quot;Trek&quot; &#x2014; Caf&#233; Édition</description>
+		<year>198?</year>
+		<manufacturer>Vexa &lt;Tolvo&gt;</manufacturer>
+		<rom name="trek.bin" size="4096"><description>not the title</description></rom>
+	</machine>
+	<machine name="bare" sourcefile="vexa/bare.cpp">
+		<description>Bare
+Two Lines</description>
+	</machine>
+</mame>
+)XML";
+
+std::vector<ROMType> readAll(const std::string& document, size_t pieceSize, bool* ok = nullptr) {
+    std::vector<ROMType> games;
+    MameXmlReader reader([&](ROMType&& game) { games.push_back(std::move(game)); });
+    bool fine = true;
+    for (size_t at = 0; at < document.size() && fine; at += pieceSize) {
+        size_t size = std::min(pieceSize, document.size() - at);
+        fine = reader.Feed(document.data() + at, size, at + size >= document.size());
+    }
+    if (document.empty()) fine = reader.Feed("", 0, true);
+    if (ok != nullptr) *ok = fine && reader.IsMameDocument();
+    return games;
+}
+
+TEST(MameXmlReaderTest, OneGamePerRunnableMachineThatIsNeitherDeviceNorBios) {
+    for (size_t piece : {size_t{1}, size_t{7}, size_t{4096}}) {
+        SCOPED_TRACE(piece);
+        bool ok = false;
+        std::vector<ROMType> games = readAll(kListing, piece, &ok);
+        EXPECT_TRUE(ok);
+        ASSERT_EQ(games.size(), 3u);
+        EXPECT_EQ(games[0], game("pong", "Pong (Rev E) [TTL]", "1972", "Atari"));
+        // Entities decoded and UTF-8 kept; a rom's own description is not the title.
+        EXPECT_EQ(games[1], game("vxtrek",
+                                 "Vexa & Tolvo's \"Trek\" \xE2\x80\x94 Caf\xC3\xA9 \xC3\x89" "dition",
+                                 "198?", "Vexa <Tolvo>"));
+        // A missing year or manufacturer is empty; a line end becomes a blank.
+        EXPECT_EQ(games[2], game("bare", "Bare Two Lines", "", ""));
+        EXPECT_EQ(games[2].reserved1, "N/A");
+    }
+}
+
+TEST(MameXmlReaderTest, ABrokenDocumentGivesTheGamesBeforeTheFault) {
+    std::string listing = kListing;
+    struct Case {
+        const char* name;
+        std::string document;
+        size_t games;
+    } cases[] = {
+        {"TruncatedInsideTheSecondGame", listing.substr(0, listing.find("vxtrek") + 20), 1},
+        {"TruncatedAfterAGame", listing.substr(0, listing.find("</machine>") + 10), 1},
+        {"Malformed", listing.substr(0, listing.find("<machine name=\"vxtrek\"")) + "<machine <<>", 1},
+        {"Empty", "", 0},
+        {"NotXml", "Error: unknown option: -listxml\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ok = true;
+        EXPECT_EQ(readAll(c.document, 64, &ok).size(), c.games);
+        EXPECT_FALSE(ok);
+    }
+}
+
+TEST(MameXmlReaderTest, AnotherDocumentIsNotMames) {
+    MameXmlReader reader([](ROMType&&) { ADD_FAILURE() << "no game expected"; });
+    std::string other = "<softwarelists><machine name=\"x\"><description>X</description>"
+                        "</machine></softwarelists>";
+    EXPECT_TRUE(reader.Feed(other.data(), other.size(), true));
+    EXPECT_TRUE(reader.HasRoot());
+    EXPECT_FALSE(reader.IsMameDocument());
+}
+
+// A stand-in for today's MAME: no count listing, an XML listing.
+class CurrentEmulatorTest : public ::testing::Test {
+protected:
+    CurrentEmulatorTest() {
+        forgetEmulatorKind();
+        writeFile(m_arcade / "listxml.xml", kListing);
+        writeFile(m_arcade / "mame",
+                  "#!/bin/sh\n"
+                  "here=$(dirname \"$0\")\n"
+                  "case \"$1\" in\n"
+                  "  -listxml) cat \"$here/listxml.xml\" ;;\n"
+                  "  *) echo \"Error: unknown option: $1\" >&2; exit 6 ;;\n"
+                  "esac\n",
+                  0755);
+    }
+    ~CurrentEmulatorTest() override { forgetEmulatorKind(); }
+
+    TempFolder m_arcade;
+    SettingsFolder m_settings;
+    ScopedCurrentFolder m_keep;
+};
+
+TEST_F(CurrentEmulatorTest, TheBuildReadsTheXmlListingWithProgressAndSortsIt) {
+    int started = 0, finished = 0, lastCount = -1;
+    BuildProgress progress{[&] { ++started; }, [&](int games) { lastCount = games; },
+                           [&] { ++finished; }};
+    ::testing::internal::CaptureStdout();
+    createRomFile(m_arcade.Path(), [&](const std::string& folder) {
+        return readGamesOfEitherKind(folder, progress);
+    });
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "jvCreateRomFile\n");
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(lastCount, 3);
+    EXPECT_EQ(emulatorKind(m_arcade.Path()), EmulatorKind::Current);
+    std::string expected = "3\n"
+                           "bare\nBare Two Lines\n\n\nN/A\nN/A\n"
+                           "pong\nPong (Rev E) [TTL]\n1972\nAtari\nN/A\nN/A\n"
+                           "vxtrek\nVexa & Tolvo's \"Trek\" \xE2\x80\x94 Caf\xC3\xA9 \xC3\x89"
+                           "dition\n198?\nVexa <Tolvo>\nN/A\nN/A\n";
+    EXPECT_EQ(readFile(m_settings.RomList()), expected);
+}
+
+TEST_F(CurrentEmulatorTest, TheKindIsAskedOnceAndKept) {
+    EXPECT_EQ(emulatorKind(m_arcade.Path()), EmulatorKind::Current);
+    // Replaced by a classic emulator within the same run: the first answer stands.
+    writeFile(m_arcade / "mame", "#!/bin/sh\necho 'Total ROMs: 5'\n", 0755);
+    EXPECT_EQ(emulatorKind(m_arcade.Path()), EmulatorKind::Current);
+    forgetEmulatorKind();
+    EXPECT_EQ(emulatorKind(m_arcade.Path()), EmulatorKind::Classic);
+}
+
+TEST_F(CurrentEmulatorTest, AnEmulatorThatAnswersNeitherIsClassicAndBuildsNothing) {
+    writeFile(m_arcade / "mame", "#!/bin/sh\nexit 1\n", 0755);
+    int started = 0;
+    BuildProgress progress{[&] { ++started; }, nullptr, nullptr};
+    ::testing::internal::CaptureStdout();
+    createRomFile(m_arcade.Path(), [&](const std::string& folder) {
+        return readGamesOfEitherKind(folder, progress);
+    });
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(readFile(m_settings.RomList()), "0\n");
+    EXPECT_EQ(emulatorKind(m_arcade.Path()), EmulatorKind::Classic);
+}
+
+}  // namespace
+}  // namespace jv::test
