@@ -1,0 +1,123 @@
+// The launcher against the MAME a Linux user has today (Debian's /usr/games/mame),
+// through a `mame` beside the launcher that runs it with nothing on screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <regex>
+#include <set>
+
+#include "EmulatorKind.h"
+#include "LauncherFixture.h"
+
+namespace jv::test {
+namespace {
+
+constexpr const char* kDebianMame = "/usr/games/mame";
+
+// What `mame -listxml` holds, read line by line without an XML parser: the
+// names of the machines that make games.
+std::set<std::string> gameNamesIn(const std::string& listing) {
+    std::set<std::string> names;
+    std::regex machine("^\\s*<machine name=\"([^\"]*)\"([^>]*)>");
+    size_t start = 0;
+    while (start < listing.size()) {
+        size_t end = listing.find('\n', start);
+        if (end == std::string::npos) end = listing.size();
+        std::string_view line(listing.data() + start, end - start);
+        start = end + 1;
+        if (line.find("<machine ") == std::string_view::npos) continue;
+        std::match_results<std::string_view::const_iterator> found;
+        if (!std::regex_search(line.begin(), line.end(), found, machine)) continue;
+        std::string attributes = found[2].str();
+        if (attributes.find("isdevice=\"yes\"") != std::string::npos ||
+            attributes.find("isbios=\"yes\"") != std::string::npos ||
+            attributes.find("runnable=\"no\"") != std::string::npos)
+            continue;
+        names.insert(found[1].str());
+    }
+    return names;
+}
+
+class RealMameTest : public LauncherFixture {
+protected:
+    void SetUp() override {
+        if (!exists(kDebianMame)) GTEST_SKIP() << "Debian's mame is not installed";
+        jv::forgetEmulatorKind();
+        writeFile(arcade() + "/mame",
+                  std::string("#!/bin/sh\n"
+                              "# Today's MAME, shown nowhere and stopping by itself.\n") +
+                      kDebianMame +
+                      " \"$@\" -video none -seconds_to_run 3\n"
+                      "status=$?\n"
+                      "case \"$1\" in -*) ;; *) echo \"$status\" >> \"$(dirname \"$0\")/status.log\" ;; esac\n"
+                      "exit $status\n",
+                  0755);
+        writeFile(arcade() + "/ROMS/pong.zip", "PK");
+    }
+    void TearDown() override { jv::forgetEmulatorKind(); }
+};
+
+TEST_F(RealMameTest, BuildsTheCatalogueFromTheXmlListingAndLaunchesPong) {
+    display.QueueAlertAnswer(1);
+    ::testing::internal::CaptureStdout();
+    VaulterWindow* window = open();
+    std::string built = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(built.find("jvCreateRomFile\n"), std::string::npos) << built;
+
+    std::string listing;
+    {
+        std::string command = std::string(kDebianMame) + " -listxml";
+        std::FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::vector<char> block(1 << 16);
+        size_t got;
+        while ((got = std::fread(block.data(), 1, block.size(), pipe)) > 0)
+            listing.append(block.data(), got);
+        pclose(pipe);
+    }
+    std::set<std::string> expected = gameNamesIn(listing);
+    ASSERT_GT(expected.size(), 30000u);
+
+    int32 pongRow = -1;
+    onWindow(window, [&] {
+        const int32 rows = window->list_view->CountItems();
+        ASSERT_EQ(static_cast<size_t>(rows), expected.size());
+        std::set<std::string> listed;
+        for (int32 i = 0; i < rows; ++i) {
+            const ROMType& record = window->romTable[static_cast<size_t>(i)];
+            listed.insert(record.name);
+            if (i > 0) {
+                const std::string& before = window->romTable[static_cast<size_t>(i - 1)].desc;
+                EXPECT_LE(before.compare(record.desc), 0) << i;
+            }
+            bool enabled = window->list_view->ItemAt(i)->IsEnabled();
+            EXPECT_EQ(enabled, record.name == "pong") << record.name;
+            if (record.name == "pong") {
+                pongRow = i;
+                EXPECT_EQ(record.desc, "Pong (Rev E) [TTL]");
+                EXPECT_EQ(record.year, "1972");
+                EXPECT_EQ(record.manu, "Atari");
+            }
+        }
+        EXPECT_EQ(listed, expected);
+    });
+    ASSERT_GE(pongRow, 0);
+    EXPECT_EQ(jv::emulatorKind(arcade()), jv::EmulatorKind::Current);
+
+    ::testing::internal::CaptureStdout();
+    user.DoubleClickRow(window, window->list_view, pongRow);
+    settle(window);
+    std::string launched = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(launched.find("Complete command line: mame pong -sound none -keepaspect -effect none "
+                            "-rompath ROMS -snapshot_directory SNAP\n"),
+              std::string::npos)
+        << launched;
+    EXPECT_EQ(readFile(arcade() + "/status.log"), "0\n");
+    ::testing::internal::CaptureStdout();
+    close(window);
+    ::testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
+}  // namespace jv::test
