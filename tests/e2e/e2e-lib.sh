@@ -69,6 +69,11 @@ require() {
     fi
 }
 
+# not COMMAND...: succeeds when COMMAND fails; for checks that something is not so.
+not() {
+    ! "$@"
+}
+
 e2e_finish() {
     if [ "$e2e_failures" -ne 0 ]; then
         echo "$e2e_failures check(s) failed; screenshots in $JV_E2E_OUT"
@@ -320,4 +325,8 @@ e2e_status_end_is() {
 
 e2e_info_end_is() {
     [ "$(e2e_info_text_end "$1")" -eq "$2" ]
+}
+
+e2e_game_over_count_reaches() {
+    [ "$(e2e_game_over_count)" -ge "$1" ]
 }
