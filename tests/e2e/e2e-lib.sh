@@ -41,6 +41,8 @@ e2e_cleanup() {
     rm -rf "$e2e_root"
 }
 trap e2e_cleanup EXIT
+# A test stopped from outside still cleans up on its way out.
+trap 'exit 143' TERM INT HUP
 
 # Each check says what it looked at; a failed one is counted and the test
 # goes on, so that one run shows everything that is wrong.
