@@ -1,8 +1,10 @@
 #include "XmlListing.h"
 
 #include <expat.h>
+#include <fcntl.h>
 
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "ListingPipe.h"
@@ -12,6 +14,7 @@ namespace {
 
 constexpr const char* kXmlListing = "mame -listxml";
 constexpr size_t kBlock = 1 << 16;
+constexpr size_t kPipeSize = 1 << 20;
 constexpr int kProgressEvery = 500;
 
 bool attributeIs(const XML_Char** attributes, const char* name, const char* value) {
@@ -125,6 +128,50 @@ bool MameXmlReader::HasRoot() const { return m_state->sawRoot; }
 bool MameXmlReader::Failed() const { return m_state->failed; }
 int MameXmlReader::GamesRead() const { return m_state->gamesRead; }
 
+const std::string& EmptyElementFilter::Filter(const char* data, size_t size, bool last) {
+    m_kept.clear();
+    const char* at = data;
+    const char* end = data + size;
+    while (at < end) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(at, '\n', end - at));
+        if (lineEnd == nullptr) {
+            m_partial.append(at, end);
+            break;
+        }
+        if (!m_partial.empty()) {
+            m_partial.append(at, lineEnd + 1);
+            TakeLine(m_partial.data(), m_partial.data() + m_partial.size());
+            m_partial.clear();
+        } else {
+            TakeLine(at, lineEnd + 1);
+        }
+        at = lineEnd + 1;
+    }
+    if (last) {
+        m_kept += m_partial;
+        m_partial.clear();
+    }
+    return m_kept;
+}
+
+void EmptyElementFilter::TakeLine(const char* begin, const char* end) {
+    const char* first = begin;
+    while (first < end && (*first == ' ' || *first == '\t')) ++first;
+    const char* last = end;
+    while (last > first && (last[-1] == '\n' || last[-1] == '\r')) --last;
+    bool element = last - first >= 3 && first[0] == '<' &&
+                   ((first[1] >= 'a' && first[1] <= 'z') || (first[1] >= 'A' && first[1] <= 'Z'));
+    bool empty = element && last[-1] == '>' && last[-2] == '/';
+    auto startsWith = [first, last](std::string_view tag) {
+        return static_cast<size_t>(last - first) > tag.size() &&
+               std::string_view(first, tag.size()) == tag &&
+               (first[tag.size()] == ' ' || first[tag.size()] == '\t' ||
+                first[tag.size()] == '/' || first[tag.size()] == '>');
+    };
+    if (empty && !startsWith("<mame") && !startsWith("<machine")) return;
+    m_kept.append(begin, end);
+}
+
 bool readXmlGames(const std::string& folder, const MameXmlReader::GameHandler& onGame,
                   const std::function<void(int gamesRead)>& onProgress) {
     bool isMame = false;
@@ -137,12 +184,17 @@ bool readXmlGames(const std::string& folder, const MameXmlReader::GameHandler& o
                 onProgress(reported);
             }
         });
+        // A wide pipe lets the emulator write on while a block is parsed.
+        fcntl(fileno(output), F_SETPIPE_SZ, static_cast<int>(kPipeSize));
+        EmptyElementFilter filter;
         std::vector<char> block(kBlock);
         for (;;) {
             size_t got = std::fread(block.data(), 1, block.size(), output);
             bool last = got < block.size();
+            const std::string& kept = filter.Filter(block.data(), got, last);
             // A document that is not MAME's is not read to its end.
-            if (!reader.Feed(block.data(), got, last) || (reader.HasRoot() && !reader.IsMameDocument()))
+            if (!reader.Feed(kept.data(), kept.size(), last) ||
+                (reader.HasRoot() && !reader.IsMameDocument()))
                 break;
             if (last) break;
         }

@@ -38,6 +38,27 @@ private:
     std::unique_ptr<State> m_state;
 };
 
+// Drops the lines of a listing that are whole empty elements (<rom .../>,
+// <chip .../>, <device_ref .../>, ...) before the parser sees them. They are
+// three quarters of today's listing and none of them carries anything a game
+// record takes; without them the parser keeps up with the emulator. A line is
+// dropped only when it starts with an element's "<" and ends with "/>": text
+// cannot hold a literal "<" (MAME writes no CDATA), nor can an attribute value,
+// so no title, year or manufacturer ever loses a line. <mame> and <machine>
+// lines are always kept.
+class EmptyElementFilter {
+public:
+    // The kept part of the next piece; a line that runs on into the next
+    // piece is held back until its end is known. `last` gives everything held.
+    const std::string& Filter(const char* data, size_t size, bool last);
+
+private:
+    void TakeLine(const char* begin, const char* end);
+
+    std::string m_kept;
+    std::string m_partial;
+};
+
 // "mame -listxml" from the emulator in `folder`, each game handed to `onGame`
 // as it is read; `onProgress` is told the number of games read now and then.
 // False when the output was not a MAME document (nothing is handed over then).

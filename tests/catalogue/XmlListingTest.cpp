@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "CatalogueBuild.h"
 #include "CatalogueTestSupport.h"
 #include "EmulatorKind.h"
@@ -117,6 +119,52 @@ TEST(MameXmlReaderTest, AnotherDocumentIsNotMames) {
     EXPECT_TRUE(reader.Feed(other.data(), other.size(), true));
     EXPECT_TRUE(reader.HasRoot());
     EXPECT_FALSE(reader.IsMameDocument());
+}
+
+TEST(EmptyElementFilterTest, DropsWholeEmptyElementLinesOnly) {
+    struct Case {
+        const char* line;
+        bool kept;
+    } cases[] = {
+        {"\t\t<rom name=\"a.bin\" size=\"4096\"/>\n", false},
+        {"  <device_ref name=\"z80\"/>\r\n", false},
+        {"<chip type=\"cpu\" />\n", false},
+        {"\t<machine name=\"x\"/>\n", true},
+        {"<mame/>\n", true},
+        {"\t\t<description>Pong</description>\n", true},
+        {"\t\t<rom name=\"a.bin\"\n", true},  // a start tag that goes on
+        {"\t\tsize=\"4\"/>\n", true},         // and where it ends
+        {"<!ELEMENT x EMPTY/>\n", true},
+        {"<?xml version=\"1.0\"?>\n", true},
+        {"\t</machine>\n", true},
+        {"Two Lines of a title/>\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EmptyElementFilter filter;
+        EXPECT_EQ(filter.Filter(c.line, std::strlen(c.line), true) == c.line, c.kept);
+    }
+}
+
+TEST(EmptyElementFilterTest, ReadingThroughItGivesTheSameGamesInAnyPieces) {
+    std::vector<ROMType> direct = readAll(kListing, 4096);
+    std::string listing = kListing;
+    for (size_t piece : {size_t{1}, size_t{5}, size_t{64}, listing.size()}) {
+        SCOPED_TRACE(piece);
+        EmptyElementFilter filter;
+        std::vector<ROMType> games;
+        MameXmlReader reader([&](ROMType&& game) { games.push_back(std::move(game)); });
+        std::string kept;
+        for (size_t at = 0; at < listing.size(); at += piece) {
+            size_t size = std::min(piece, listing.size() - at);
+            bool last = at + size >= listing.size();
+            const std::string& part = filter.Filter(listing.data() + at, size, last);
+            kept += part;
+            ASSERT_TRUE(reader.Feed(part.data(), part.size(), last));
+        }
+        EXPECT_EQ(games, direct);
+        EXPECT_EQ(kept.find("<device_ref"), std::string::npos);
+    }
 }
 
 // A stand-in for today's MAME: no count listing, an XML listing.
