@@ -3,6 +3,7 @@
 #
 #   xsession_start FOLDER   Xvfb on a free display number, then openbox;
 #                           exports DISPLAY; their logs go to FOLDER
+#   xsession_start_server FOLDER   the same without a window manager
 #   xsession_stop           stops both by process id (safe to call twice)
 #   wait_until SECONDS COMMAND...   runs COMMAND every 50 ms until it succeeds;
 #                                   fails when SECONDS pass first
@@ -33,7 +34,7 @@ xsession_display_number_written() {
     [ -s "$1" ] && grep -q '^[0-9][0-9]*$' "$1"
 }
 
-xsession_start() {
+xsession_start_server() {
     local folder=$1
     mkdir -p "$folder"
     local number_file="$folder/display-number"
@@ -52,6 +53,11 @@ xsession_start() {
     export XDG_RUNTIME_DIR="$folder/runtime"
     mkdir -p "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
+}
+
+xsession_start() {
+    local folder=$1
+    xsession_start_server "$folder" || return 1
     openbox --sm-disable >"$folder/openbox.log" 2>&1 &
     xsession_wm_pid=$!
     if ! wait_until 15 xsession_wm_running; then
