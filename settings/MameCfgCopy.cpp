@@ -4,6 +4,7 @@
 #include <Emulator.h>
 #include <HostPath.h>
 #include <MamePath.h>
+#include <TraceLine.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,12 +12,6 @@
 #include <string_view>
 
 namespace {
-
-void printTraceLine(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 
 // /var/tmp is shared: whatever stands at the copy's place and is not ours,
 // a file or a link another user planted, is left alone.

@@ -60,6 +60,8 @@ private:
     void TakeResolutionText(BTextControl* field, std::string* text);
     // The record of a row, when the row stands for one.
     const ROMType* RecordAt(int32 row) const;
+    // The selected row's record, if a row is selected; `index` is the row.
+    const ROMType* SelectedRecord(int32* index) const;
 
 public:
     // Members, in the order the launcher has always declared them.

@@ -18,10 +18,15 @@ constexpr int32 kGameInfoTab = 0;
 
 }  // namespace
 
+const ROMType* VaulterWindow::SelectedRecord(int32* index) const {
+    *index = list_view->CurrentSelection(0);
+    if (!list_view->IsItemSelected(*index)) return nullptr;
+    return RecordAt(*index);
+}
+
 void VaulterWindow::ShowSelection() {
-    int32 index = list_view->CurrentSelection(0);
-    if (!list_view->IsItemSelected(index)) return;
-    const ROMType* record = RecordAt(index);
+    int32 index = -1;
+    const ROMType* record = SelectedRecord(&index);
     if (record == nullptr) return;
     status_view->SetText(
         ("Number " + std::to_string(index) + " in list loads " + record->name).c_str());
@@ -53,9 +58,8 @@ void VaulterWindow::ShowScreenshot(const std::string& path) {
 }
 
 void VaulterWindow::AnnounceLaunch() {
-    int32 index = list_view->CurrentSelection(0);
-    if (!list_view->IsItemSelected(index)) return;
-    const ROMType* record = RecordAt(index);
+    int32 index = -1;
+    const ROMType* record = SelectedRecord(&index);
     if (record == nullptr) return;
     status_view->SetText(
         ("*Number " + std::to_string(index) + " in list loads " + record->name).c_str());
