@@ -1,0 +1,46 @@
+#!/bin/bash
+# cmake --install puts the launcher, its desktop entry and its icon where a
+# desktop finds them, and the installed launcher runs.
+set -u
+: "${JV_BUILD_DIR:?}"
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/jv-install.XXXXXX")
+trap 'rm -rf "$prefix"' EXIT
+failures=0
+
+expect() {
+    local description=$1
+    shift
+    if "$@"; then
+        printf 'ok      %s\n' "$description"
+    else
+        printf 'FAILED  %s\n' "$description"
+        failures=$((failures + 1))
+    fi
+}
+
+entry_value() {
+    sed -n "s/^$1=//p" "$prefix/share/applications/joyvault.desktop"
+}
+
+cmake --install "$JV_BUILD_DIR" --prefix "$prefix" >/dev/null || exit 1
+entry="$prefix/share/applications/joyvault.desktop"
+icon="$prefix/share/icons/hicolor/scalable/apps/joyvault.svg"
+
+expect "the launcher is in bin/ and can be run" test -x "$prefix/bin/joyvault"
+expect "its desktop entry is in share/applications/" test -f "$entry"
+expect "  ... a desktop entry for an application" \
+    test "$(head -n 1 "$entry")|$(entry_value Type)" = "[Desktop Entry]|Application"
+expect "  ... that starts the installed program by its name" \
+    test -x "$prefix/bin/$(entry_value Exec | cut -d ' ' -f 1)"
+expect "  ... named, not in a terminal, among the games" \
+    test "$(entry_value Name)|$(entry_value Terminal)|$(entry_value Categories)" = \
+    "Joyvault|false|Game;Emulator;"
+expect "the icon the entry names is in the hicolor theme" test "$(entry_value Icon)" = joyvault
+expect "  ... as a scalable picture" grep -q '<svg ' "$icon"
+
+# With no display to open the launcher says so in one line and fails.
+status=0
+error=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/joyvault" 2>&1 >/dev/null) || status=$?
+expect "the installed launcher, without a display, fails with one line" \
+    test "$status" -ne 0 -a "$status" -lt 128 -a "$(printf '%s\n' "$error" | wc -l)" -eq 1
+exit $((failures != 0))
