@@ -1,5 +1,5 @@
 # Acting on the launcher's window as a user does, with xdotool, and finding
-# its parts on the screen. Sourced by bash scripts after xsession.sh; needs
+# its parts on the screen. Sourced by bash scripts after xdisplay.sh; needs
 # JV_SCREEN, the path of the jv-screen program.
 #
 # Places come from the window's layout: its content area stands where the
@@ -58,7 +58,7 @@ ui_wait_exit() {
 
 ui_stop_launcher() {
     [ -n "$launcher_pid" ] || return 0
-    xsession_stop_process "$launcher_pid"
+    xdisplay_stop_process "$launcher_pid"
     launcher_pid=""
 }
 

@@ -14,8 +14,8 @@ for needed in JV_JOYVAULT JV_SNAPGEN JV_SCREEN JV_SOURCE_DIR JV_E2E_OUT; do
     fi
 done
 
-# shellcheck source=../../demo/lib/xsession.sh
-source "$JV_SOURCE_DIR/demo/lib/xsession.sh"
+# shellcheck source=../../demo/lib/xdisplay.sh
+source "$JV_SOURCE_DIR/demo/lib/xdisplay.sh"
 # shellcheck source=../../demo/lib/launcher-ui.sh
 source "$JV_SOURCE_DIR/demo/lib/launcher-ui.sh"
 
@@ -35,9 +35,9 @@ e2e_cleanup() {
     ui_stop_launcher
     local pid
     for pid in "${e2e_helper_pids[@]}"; do
-        xsession_stop_process "$pid"
+        xdisplay_stop_process "$pid"
     done
-    xsession_stop
+    xdisplay_stop
     rm -rf "$e2e_root"
 }
 trap e2e_cleanup EXIT
@@ -97,7 +97,7 @@ e2e_setup() {
     export XDG_CONFIG_HOME="$e2e_root/config"
     export TMPDIR="$e2e_root/tmp"
     export HOME="$e2e_root/home"
-    xsession_start "$e2e_root/session" || exit 2
+    xdisplay_start "$e2e_root/display" || exit 2
 }
 
 e2e_start() {

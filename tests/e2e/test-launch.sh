@@ -84,7 +84,7 @@ require "another window covers the list" e2e_window_shows xmessage
 expect "  ... rows 2 to 4 are hidden under it" wait_until 5 e2e_rows_covered
 e2e_shot covered
 ui_click $(ui_tab_centre 0)
-xsession_stop_process "$cover_pid"
+xdisplay_stop_process "$cover_pid"
 expect "the list is painted again while the game runs" wait_until 5 e2e_rows_shown
 expect "the game is still running" not e2e_game_over_count_reaches 3
 e2e_shot during-game

@@ -1,18 +1,18 @@
 # A virtual X display with a small window manager, for the demo's unattended
-# session and the end-to-end tests. Sourced by bash scripts:
+# run and the end-to-end tests. Sourced by bash scripts:
 #
-#   xsession_start FOLDER   Xvfb on a free display number, then openbox;
+#   xdisplay_start FOLDER   Xvfb on a free display number, then openbox;
 #                           exports DISPLAY; their logs go to FOLDER
-#   xsession_start_server FOLDER   the same without a window manager
-#   xsession_stop           stops both by process id (safe to call twice)
+#   xdisplay_start_server FOLDER   the same without a window manager
+#   xdisplay_stop           stops both by process id (safe to call twice)
 #   wait_until SECONDS COMMAND...   runs COMMAND every 50 ms until it succeeds;
 #                                   fails when SECONDS pass first
 #
-# Callers stop the session from an EXIT trap, so nothing is left running
+# Callers stop both from an EXIT trap, so nothing is left running
 # when a script fails half-way.
 
-xsession_xvfb_pid=""
-xsession_wm_pid=""
+xdisplay_xvfb_pid=""
+xdisplay_wm_pid=""
 
 wait_until() {
     local seconds=$1
@@ -26,15 +26,15 @@ wait_until() {
     done
 }
 
-xsession_wm_running() {
+xdisplay_wm_running() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
-xsession_display_number_written() {
+xdisplay_display_number_written() {
     [ -s "$1" ] && grep -q '^[0-9][0-9]*$' "$1"
 }
 
-xsession_start_server() {
+xdisplay_start_server() {
     local folder=$1
     mkdir -p "$folder"
     local number_file="$folder/display-number"
@@ -43,30 +43,30 @@ xsession_start_server() {
     # so that tests can run side by side.
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
         3>"$number_file" >"$folder/xvfb.log" 2>&1 &
-    xsession_xvfb_pid=$!
-    if ! wait_until 15 xsession_display_number_written "$number_file"; then
-        echo "xsession: Xvfb did not start (see $folder/xvfb.log)" >&2
+    xdisplay_xvfb_pid=$!
+    if ! wait_until 15 xdisplay_display_number_written "$number_file"; then
+        echo "xdisplay: Xvfb did not start (see $folder/xvfb.log)" >&2
         return 1
     fi
     export DISPLAY=":$(cat "$number_file")"
-    # Qt wants a private runtime folder; the session's own keeps the user's clean.
+    # Qt wants a private runtime folder; one of the display's own keeps the user's clean.
     export XDG_RUNTIME_DIR="$folder/runtime"
     mkdir -p "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
 }
 
-xsession_start() {
+xdisplay_start() {
     local folder=$1
-    xsession_start_server "$folder" || return 1
+    xdisplay_start_server "$folder" || return 1
     openbox --sm-disable >"$folder/openbox.log" 2>&1 &
-    xsession_wm_pid=$!
-    if ! wait_until 15 xsession_wm_running; then
-        echo "xsession: openbox did not start (see $folder/openbox.log)" >&2
+    xdisplay_wm_pid=$!
+    if ! wait_until 15 xdisplay_wm_running; then
+        echo "xdisplay: openbox did not start (see $folder/openbox.log)" >&2
         return 1
     fi
 }
 
-xsession_stop_process() {
+xdisplay_stop_process() {
     local pid=$1
     [ -n "$pid" ] || return 0
     if kill "$pid" 2>/dev/null; then
@@ -80,9 +80,9 @@ xsession_stop_process() {
     wait "$pid" 2>/dev/null || true
 }
 
-xsession_stop() {
-    xsession_stop_process "$xsession_wm_pid"
-    xsession_wm_pid=""
-    xsession_stop_process "$xsession_xvfb_pid"
-    xsession_xvfb_pid=""
+xdisplay_stop() {
+    xdisplay_stop_process "$xdisplay_wm_pid"
+    xdisplay_wm_pid=""
+    xdisplay_stop_process "$xdisplay_xvfb_pid"
+    xdisplay_xvfb_pid=""
 }
