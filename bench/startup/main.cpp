@@ -225,9 +225,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "jv-startup-watch: %s\n", error.c_str());
         return 2;
     }
-    if (screen.Holds(options.ready)) {
-        std::fprintf(stderr, "jv-startup-watch: the screen shows the window before it starts\n");
-        return 2;
+    // The window of a run just ended may linger until the server has let it go.
+    auto cleared = Clock::now() + std::chrono::seconds(options.timeoutSeconds);
+    while (screen.Holds(options.ready)) {
+        if (Clock::now() >= cleared) {
+            std::fprintf(stderr, "jv-startup-watch: the screen shows the window before it starts\n");
+            return 2;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     // The pointer waits away from the window, so that no hover is painted.
     screen.MovePointer(0, 0);
