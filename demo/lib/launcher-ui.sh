@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Acting on the launcher's window as a user does, with xdotool, and finding
 # its parts on the screen. Sourced by bash scripts after xdisplay.sh; needs
 # JV_SCREEN, the path of the jv-screen program.

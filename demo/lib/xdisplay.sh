@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A virtual X display with a small window manager, for the demo's unattended
 # run and the end-to-end tests. Sourced by bash scripts:
 #

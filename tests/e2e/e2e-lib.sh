@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the end-to-end tests, which source it. Each test runs the real
 # launcher, copied into a stand-in arcade of its own (data/games.tsv), on a
 # virtual display of its own, and acts on it with xdotool.

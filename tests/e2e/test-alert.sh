@@ -1,6 +1,7 @@
 #!/bin/bash
 # The missing-catalogue alert: Escape answers "Quit", Enter answers the last
 # button, "What?", which builds the catalogue as "Go For It" does.
+# shellcheck disable=SC2046 # a point goes to xdotool as two words
 source "$(dirname "$0")/e2e-lib.sh"
 e2e_setup
 

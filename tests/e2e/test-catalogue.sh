@@ -3,6 +3,7 @@
 # window shows it: its place and size, the view colours, one row per game in
 # title order, greyed where ROMS/ holds no archive, the first row selected and
 # shown on the Game Info page.
+# shellcheck disable=SC2046 # a point goes to xdotool as two words
 source "$(dirname "$0")/e2e-lib.sh"
 e2e_setup
 
@@ -49,7 +50,7 @@ for row in 3 5 7; do
 done
 expect "row 8 is empty: eight rows for eight games" e2e_row_is_empty 8 "$shot"
 expect "a row is one line of text high" test "$UI_ROW_HEIGHT" -ge 10 -a "$UI_ROW_HEIGHT" -le 30
-read -r list_x list_y < <(ui_at 10 10)
+read -r _ list_y < <(ui_at 10 10)
 expect "row 0 starts at the top of the list" test "$UI_ROW0" -ge "$list_y" -a "$UI_ROW0" -le $((list_y + 4))
 expect "the two games titled \"Gale Force\" both have rows, and look alike but for the grey" \
     test "$(e2e_row_darkest 2 "$shot")" -lt "$(e2e_row_darkest 3 "$shot")"

@@ -3,6 +3,7 @@
 # the row's ROM name and the ticked options, each its own argument however
 # the shell would read it; while the game runs the window keeps repainting
 # and what the user does waits until the game is over.
+# shellcheck disable=SC2046 # a point goes to xdotool as two words
 source "$(dirname "$0")/e2e-lib.sh"
 e2e_setup
 

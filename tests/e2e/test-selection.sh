@@ -4,6 +4,7 @@
 # the whole box whatever its size; a game without a screenshot empties the
 # box; a selection made while Mame Config shows leaves the Game Info page as
 # it was.
+# shellcheck disable=SC2046 # a point goes to xdotool as two words
 source "$(dirname "$0")/e2e-lib.sh"
 e2e_setup
 
@@ -53,7 +54,6 @@ expect "its screenshot fills the box" e2e_box_shows "$zeph"
 
 echo "== a selection while Mame Config shows"
 require "the Mame Config page shows" ui_choose_tab 1 "$UI_MAME_PAGE_COLOUR"
-status_zeph=$(e2e_status_text_end)
 ui_click $(ui_row_centre 2)
 expect "row 2 is highlighted" e2e_wait_highlighted 2
 expect "the status line names it" wait_until 5 e2e_status_end_is "$status_gale"

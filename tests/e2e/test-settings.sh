@@ -3,6 +3,7 @@
 # place, the selected row, the emulator and the options. The next start
 # reads them back: no alert, the window where it was left, the row selected
 # again, the controls as they were, and a launch that uses them.
+# shellcheck disable=SC2046 # a point goes to xdotool as two words
 source "$(dirname "$0")/e2e-lib.sh"
 e2e_setup
 
