@@ -51,7 +51,7 @@ void copyMameCfg(const std::string& emulatorFolder) {
     if (!belongsToSomeoneElse(destination)) {
         // The new copy is written beside the old one under a fresh name and
         // renamed over it: a link at the destination is replaced, not followed.
-        AtomicFile out(destination, 0664);
+        AtomicFile out(destination, 0664, AtomicFile::Durability::Unsynced);
         copied = out.Stream() != nullptr && copyLines(in, out.Stream()) && out.Commit();
     }
     std::fclose(in);

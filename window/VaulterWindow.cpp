@@ -7,14 +7,13 @@
 #include <HostPath.h>
 #include <MameCfgCopy.h>
 #include <TraceLine.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 
 #include "BuildProgressWindow.h"
 #include "MessageCodes.h"
+#include "RomArchives.h"
 #include "SettingsFile.h"
 
 namespace {
@@ -22,14 +21,6 @@ namespace {
 constexpr const char* kWindowTitle = "Joyvault Version 1.0";
 
 enum AlertAnswer { kAnswerQuit = 0, kAnswerGoForIt = 1, kAnswerWhat = 2 };
-
-bool archivePresent(const std::string& romName) {
-    std::string path = std::string("ROMS/") + romName + ".zip";
-    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return false;
-    close(descriptor);
-    return true;
-}
 
 }  // namespace
 
@@ -110,10 +101,11 @@ void VaulterWindow::FillList() {
     // The table holds at least the count once loaded; the bound keeps a row
     // from ever standing for a record that is not there.
     m_count = std::clamp<int32>(m_count, 0, static_cast<int32>(romTable.size()));
+    jv::RomArchives archives;
     for (int32 i = 0; i < m_count; ++i) {
         const ROMType& record = romTable[static_cast<size_t>(i)];
         auto* item = new BStringItem(record.desc.c_str(), 0, true);
-        if (!archivePresent(record.name)) item->SetEnabled(false);
+        if (!archives.Present(record.name)) item->SetEnabled(false);
         list_view->AddItem(item);
     }
 }

@@ -8,7 +8,8 @@
 
 namespace jv {
 
-AtomicFile::AtomicFile(const std::string& path, mode_t mode) : m_path(path), m_mode(mode) {
+AtomicFile::AtomicFile(const std::string& path, mode_t mode, Durability durability)
+    : m_path(path), m_mode(mode), m_durability(durability) {
     std::vector<char> name(path.begin(), path.end());
     const std::string suffix = ".XXXXXX";
     name.insert(name.end(), suffix.begin(), suffix.end());
@@ -33,7 +34,8 @@ bool AtomicFile::Commit() {
     if (m_stream == nullptr) return false;
     bool written = std::fflush(m_stream) == 0 && !std::ferror(m_stream);
     int descriptor = fileno(m_stream);
-    written = written && fchmod(descriptor, m_mode) == 0 && fsync(descriptor) == 0;
+    written = written && fchmod(descriptor, m_mode) == 0;
+    if (m_durability == Durability::Synced) written = written && fsync(descriptor) == 0;
     written = (std::fclose(m_stream) == 0) && written;
     m_stream = nullptr;
     bool renamed = written && rename(m_temporary.c_str(), m_path.c_str()) == 0;

@@ -13,15 +13,21 @@ namespace jv {
 
 class AtomicFile {
 public:
+    // Whether Commit waits for the disk. A file that is made anew at every
+    // start (a copy) need not: a crash of the process still leaves it whole,
+    // and only a power cut could lose it, to be made again next time.
+    enum class Durability { Synced, Unsynced };
+
     // `path` is a host path. Stream() is null when the temporary file could not be made.
-    AtomicFile(const std::string& path, mode_t mode);
+    AtomicFile(const std::string& path, mode_t mode, Durability durability = Durability::Synced);
     ~AtomicFile();
 
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     std::FILE* Stream() const { return m_stream; }
-    // Flushes, syncs and renames; false when any write failed (the destination is then unchanged).
+    // Flushes, syncs (when Synced) and renames; false when any write failed
+    // (the destination is then unchanged).
     bool Commit();
 
 private:
@@ -29,6 +35,7 @@ private:
     std::string m_temporary;
     std::FILE* m_stream = nullptr;
     mode_t m_mode;
+    Durability m_durability;
 };
 
 }  // namespace jv
