@@ -1,6 +1,12 @@
 #include "DisplayCheck.h"
 
 #include <dlfcn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstring>
 
 #include <QLibraryInfo>
 #include <cctype>
@@ -32,11 +38,49 @@ std::string baseName(const std::string& platform) {
     return platform.substr(0, platform.find(':'));
 }
 
+// The number of a display on this machine (":0", ":1.0", "unix:2"), or -1.
+int localDisplayNumber(const std::string& name) {
+    std::string rest = name;
+    if (rest.rfind("unix:", 0) == 0)
+        rest = rest.substr(4);
+    if (rest.empty() || rest[0] != ':') return -1;
+    size_t digits = 1;
+    while (digits < rest.size() && std::isdigit(static_cast<unsigned char>(rest[digits]))) ++digits;
+    if (digits == 1 || digits > 6) return -1;
+    if (digits < rest.size() && rest[digits] != '.') return -1;
+    return std::stoi(rest.substr(1, digits - 1));
+}
+
+// Whether an X server listens on the local socket of that display, in the
+// abstract namespace or as a file. A connect is all it takes: a whole X
+// handshake here would be a second one, and cost as much as Qt's own.
+bool localServerListens(int number) {
+    std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    for (bool abstract : {true, false}) {
+        int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (socket < 0) return false;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        size_t offset = abstract ? 1 : 0;
+        std::memcpy(address.sun_path + offset, path.data(), path.size());
+        socklen_t length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
+        bool listening = ::connect(socket, reinterpret_cast<sockaddr*>(&address), length) == 0;
+        ::close(socket);
+        if (listening) return true;
+    }
+    return false;
+}
+
 // Asks the X server itself, through the library Qt's xcb plugin uses, loaded
-// only for the question.
+// only for the question; a display on this machine is only knocked at.
 std::string xServerProblem(const Environment& environment) {
     std::optional<std::string> name = environment("DISPLAY");
     if (!name || name->empty()) return "DISPLAY is not set";
+    if (int number = localDisplayNumber(*name); number >= 0) {
+        if (localServerListens(number)) return "";
+        return "cannot connect to the X display \"" + *name + "\"";
+    }
     void* library = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
     if (library == nullptr) return "libxcb.so.1 cannot be loaded";
     using Connect = void* (*)(const char*, int*);

@@ -3,6 +3,9 @@
 #include <Application.h>
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <QEventLoop>
 #include <QThread>
 #include <algorithm>
@@ -16,6 +19,25 @@
 #include "WindowWidgets.h"
 
 namespace jv {
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+void startupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    bool platform = context.category != nullptr && std::strncmp(context.category, "qt.qpa", 6) == 0;
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "joyvault: no display to open: Qt could not start its platform\n");
+        std::_Exit(1);
+    }
+    // What Qt says about its platform before it gives up is said once, above.
+    if (platform && type != QtDebugMsg && type != QtInfoMsg) return;
+    if (previousHandler != nullptr)
+        previousHandler(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+}  // namespace
 
 std::unique_ptr<QtDisplay> QtDisplay::create(int& argc, char** argv, std::string* error) {
     auto fail = [error](const std::string& why) {
@@ -32,7 +54,12 @@ std::unique_ptr<QtDisplay> QtDisplay::create(int& argc, char** argv, std::string
     if (choice.platform.empty()) return fail(choice.problem);
     // Qt then starts the very platform that was found to work, not another of a list.
     qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(choice.platform));
+    // The check above only knocks at a local X server's door; should Qt still
+    // fail to start there (refused by the server, say), it ends the process
+    // with one line of ours instead of an abort.
+    previousHandler = qInstallMessageHandler(&startupMessage);
     auto application = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previousHandler);
     return std::unique_ptr<QtDisplay>(new QtDisplay(std::move(application)));
 }
 
