@@ -81,4 +81,15 @@ status_t BMessenger::SendMessage(const BMessage& message) const {
     return m_port->Push(std::move(item)) ? B_OK : B_BAD_VALUE;
 }
 
+status_t BMessenger::SendTask(std::function<void()> task) const {
+    if (!m_port) return B_BAD_VALUE;
+    jv::QueuedItem item;
+    item.task = std::move(task);
+    return m_port->Push(std::move(item)) ? B_OK : B_BAD_VALUE;
+}
+
+int32 BMessenger::CountQueued() const {
+    return m_port ? static_cast<int32>(m_port->Count()) : 0;
+}
+
 bool BMessenger::IsValid() const { return m_port && !m_port->IsClosed(); }

@@ -21,6 +21,10 @@ public:
     // The message is copied; B_BAD_VALUE when the looper is gone.
     status_t SendMessage(const BMessage& message) const;
     status_t SendMessage(uint32 what) const { return SendMessage(BMessage(what)); }
+    // Runs `task` on the looper's thread after what is queued; B_BAD_VALUE when it is gone.
+    status_t SendTask(std::function<void()> task) const;
+    // How many messages wait in the looper's queue; 0 once it is gone.
+    int32 CountQueued() const;
     bool IsValid() const;
 
 private:
