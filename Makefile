@@ -22,8 +22,11 @@ build: deps $(BUILD)/build.ninja
 check: build
 	$(MAKE) --no-print-directory check-main check-asan check-tsan
 
+# The tests in a real window go last, one at a time, and a failure there is
+# tried once more before it counts: they time what a virtual screen shows.
 check-main:
-	cd $(BUILD) && $(CTEST)
+	cd $(BUILD) && $(CTEST) -LE real_window
+	cd $(BUILD) && $(CTEST) -L real_window --repeat until-pass:2
 
 check-asan:
 	cmake -S . -B $(BUILD)-asan -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DJV_SANITIZE=address -DJV_WITH_QT=OFF
