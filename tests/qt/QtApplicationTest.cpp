@@ -40,7 +40,6 @@ TEST(QtApplicationTest, RunPumpsTheApplicationAndReturnsOnceItsWindowHasGone) {
         auto* window = new ApplicationWindow;
         std::future<void> gone = window->Gone();
         window->Show();
-        bool ranTooLong = false;
         QTimer::singleShot(0, [&] {
             user.Settle(window);
             // From a window's thread, as the program's windows do.
@@ -48,16 +47,7 @@ TEST(QtApplicationTest, RunPumpsTheApplicationAndReturnsOnceItsWindowHasGone) {
             user.Settle(window);
             user.PressClose(window);
         });
-        // A safety net only: a loop that never ends fails here instead of timing out.
-        QTimer safety;
-        safety.setSingleShot(true);
-        QObject::connect(&safety, &QTimer::timeout, [&] {
-            ranTooLong = true;
-            application.PostMessage(B_QUIT_REQUESTED);
-        });
-        safety.start(60000);
-        application.Run();
-        EXPECT_FALSE(ranTooLong);
+        EXPECT_TRUE(runApplicationWithin(application));
         EXPECT_EQ(application.hellos, 2);
         EXPECT_EQ(gone.wait_for(std::chrono::seconds(0)), std::future_status::ready);
         EXPECT_EQ(testDisplay().WindowWidget(window), nullptr);

@@ -45,7 +45,7 @@ TEST(QtLauncherTest, ADoubleClickLaunchesTheRowsGameAndTheCloseButtonSavesAndEnd
     jv::setExecutablePath(arcade + "/joyvault");
     jv::setDisplay(&testDisplay());
     qt::QtUser user(testDisplay());
-    bool ranTooLong = false;
+    bool finished = false;
     {
         BApplication application(kJoyvaultSignature);
         ASSERT_EQ(chdir(arcade.c_str()), 0);
@@ -57,18 +57,11 @@ TEST(QtLauncherTest, ADoubleClickLaunchesTheRowsGameAndTheCloseButtonSavesAndEnd
             user.Settle(window);
             user.PressClose(window);
         });
-        QTimer safety;
-        safety.setSingleShot(true);
-        QObject::connect(&safety, &QTimer::timeout, [&] {
-            ranTooLong = true;
-            application.PostMessage(B_QUIT_REQUESTED);
-        });
-        safety.start(60000);
-        application.Run();
+        finished = runApplicationWithin(application);
     }
     jv::setDisplay(nullptr);
     jv::setExecutablePath("");
-    EXPECT_FALSE(ranTooLong);
+    EXPECT_TRUE(finished);
     std::string launch = readFile(arcade + "/launch.log");
     const char expected[] = "mame\0bravo\0-sound\0-nostretch\0-notweak\0-scanlines\0";
     EXPECT_EQ(launch, std::string(expected, sizeof expected - 1));

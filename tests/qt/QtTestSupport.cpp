@@ -1,5 +1,9 @@
 #include "QtTestSupport.h"
 
+#include <Application.h>
+
+#include <QTimer>
+
 #include <InputMessages.h>
 
 namespace jv::test {
@@ -98,6 +102,19 @@ void QtWindowTest::TearDown() {
     Close();
     user.reset();
     jv::setDisplay(nullptr);
+}
+
+bool runApplicationWithin(BApplication& application, int milliseconds) {
+    bool ranTooLong = false;
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [&] {
+        ranTooLong = true;
+        application.PostMessage(B_QUIT_REQUESTED);
+    });
+    safety.start(milliseconds);
+    application.Run();
+    return !ranTooLong;
 }
 
 }  // namespace jv::test

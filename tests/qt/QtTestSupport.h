@@ -20,11 +20,17 @@
 
 #include "TestWindow.h"
 
+class BApplication;
+
 namespace jv::test {
 
 // Made by main() before any test runs; Qt allows one application per process.
 QtDisplay& testDisplay();
 void setTestDisplay(QtDisplay* display);
+
+// Runs `application` until it has quit. False when it still ran after
+// `milliseconds`: a safety net only, which then asks it to quit.
+bool runApplicationWithin(BApplication& application, int milliseconds = 60000);
 
 // Processes Qt events until `condition` holds; false when it never did.
 bool processEventsUntil(const std::function<bool()>& condition,

@@ -7,6 +7,7 @@ namespace {
 
 struct LineCase {
     const char* name;
+    CommandLine (*build)(const LaunchRequest&);
     const char* program;
     int32 options[5];  // tweak, resolution, scanlines, stretch, sound
     const char* x;
@@ -16,23 +17,23 @@ struct LineCase {
 };
 
 const LineCase kLines[] = {
-    {"MameExample", "mame", {0, 1, 1, 0, 1}, "640", "480",
+    {"MameExample", classicCommandLine, "mame", {0, 1, 1, 0, 1}, "640", "480",
      "mame demo1 -sound -nostretch -notweak -resolution 640x480 -scanlines",
      "mame 'demo1' -sound -nostretch -notweak -resolution '640'x'480' -scanlines"},
-    {"XmameExample", "xmame.SDL", {0, 0, 1, 0, 0}, "800", "600",
+    {"XmameExample", classicCommandLine, "xmame.SDL", {0, 0, 1, 0, 0}, "800", "600",
      "xmame.SDL demo1 -nosound -scanlines", "xmame.SDL 'demo1' -nosound -scanlines"},
-    {"AllClear", "mame", {0, 0, 0, 0, 0}, "800", "600",
+    {"AllClear", classicCommandLine, "mame", {0, 0, 0, 0, 0}, "800", "600",
      "mame demo1 -nosound -nostretch -notweak -noscanlines",
      "mame 'demo1' -nosound -nostretch -notweak -noscanlines"},
-    {"XmameIgnoresStretchTweakAndResolution", "xmame.SDL", {1, 1, 0, 1, 0}, "800", "600",
+    {"XmameIgnoresStretchTweakAndResolution", classicCommandLine, "xmame.SDL", {1, 1, 0, 1, 0}, "800", "600",
      "xmame.SDL demo1 -nosound -noscanlines", "xmame.SDL 'demo1' -nosound -noscanlines"},
-    {"EmptyResolutionTexts", "mame", {0, 1, 0, 0, 0}, "", "",
+    {"EmptyResolutionTexts", classicCommandLine, "mame", {0, 1, 0, 0, 0}, "", "",
      "mame demo1 -nosound -nostretch -notweak -resolution x -noscanlines",
      "mame 'demo1' -nosound -nostretch -notweak -resolution ''x'' -noscanlines"},
-    {"ResolutionFlagSevenIsNotForced", "mame", {7, 7, 7, 7, 7}, "640", "480",
+    {"ResolutionFlagSevenIsNotForced", classicCommandLine, "mame", {7, 7, 7, 7, 7}, "640", "480",
      "mame demo1 -sound -stretch -tweak -scanlines",
      "mame 'demo1' -sound -stretch -tweak -scanlines"},
-    {"AnyOtherProgramTakesTheFullSet", "mame64", {0, 0, 0, 0, 0}, "1", "2",
+    {"AnyOtherProgramTakesTheFullSet", classicCommandLine, "mame64", {0, 0, 0, 0, 0}, "1", "2",
      "mame64 demo1 -nosound -nostretch -notweak -noscanlines",
      "mame64 'demo1' -nosound -nostretch -notweak -noscanlines"},
 };
@@ -47,46 +48,33 @@ TEST_P(CommandLineTest, PrintsThePlainLineAndQuotesTheShellOne) {
     std::copy(std::begin(c.options), std::end(c.options), request.options);
     request.xResolution = c.x;
     request.yResolution = c.y;
-    CommandLine line = classicCommandLine(request);
+    CommandLine line = c.build(request);
     EXPECT_EQ(line.printed, c.printed);
     EXPECT_EQ(line.shell, c.shell);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandLineTest, ::testing::ValuesIn(kLines),
-                         [](const auto& info) { return std::string(info.param.name); });
 
+// Today's MAME takes other words for the same choices.
 const LineCase kCurrentLines[] = {
-    {"AllClear", "mame", {0, 0, 0, 0, 0}, "800", "600",
+    {"AllClear", currentCommandLine, "mame", {0, 0, 0, 0, 0}, "800", "600",
      "mame demo1 -sound none -keepaspect -effect none -rompath ROMS -snapshot_directory SNAP",
      "mame 'demo1' -sound none -keepaspect -effect none -rompath ROMS -snapshot_directory SNAP"},
-    {"AllSet", "mame", {1, 1, 1, 1, 1}, "640", "480",
+    {"AllSet", currentCommandLine, "mame", {1, 1, 1, 1, 1}, "640", "480",
      "mame demo1 -sound auto -nokeepaspect -resolution 640x480 -effect scanlines -rompath ROMS "
      "-snapshot_directory SNAP",
      "mame 'demo1' -sound auto -nokeepaspect -resolution '640'x'480' -effect scanlines -rompath "
      "ROMS -snapshot_directory SNAP"},
-    {"ResolutionFlagSevenIsNotForced", "mame", {0, 7, 7, 7, 7}, "640", "480",
+    {"ResolutionFlagSevenIsNotForced", currentCommandLine, "mame", {0, 7, 7, 7, 7}, "640",
+     "480",
      "mame demo1 -sound auto -nokeepaspect -effect scanlines -rompath ROMS -snapshot_directory "
      "SNAP",
      "mame 'demo1' -sound auto -nokeepaspect -effect scanlines -rompath ROMS -snapshot_directory "
      "SNAP"},
 };
 
-class CurrentCommandLineTest : public ::testing::TestWithParam<LineCase> {};
-
-TEST_P(CurrentCommandLineTest, SpeaksTodaysOptions) {
-    const LineCase& c = GetParam();
-    LaunchRequest request;
-    request.program = c.program;
-    request.romName = "demo1";
-    std::copy(std::begin(c.options), std::end(c.options), request.options);
-    request.xResolution = c.x;
-    request.yResolution = c.y;
-    CommandLine line = currentCommandLine(request);
-    EXPECT_EQ(line.printed, c.printed);
-    EXPECT_EQ(line.shell, c.shell);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, CurrentCommandLineTest, ::testing::ValuesIn(kCurrentLines),
+INSTANTIATE_TEST_SUITE_P(Classic, CommandLineTest, ::testing::ValuesIn(kLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Current, CommandLineTest, ::testing::ValuesIn(kCurrentLines),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
