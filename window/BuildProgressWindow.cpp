@@ -19,6 +19,13 @@ void BuildProgressWindow::SetGamesRead(int games) {
     PostTask([this, games] { m_text->SetText(TextFor(games).c_str()); });
 }
 
+void BuildProgressWindow::Finish() {
+    PostTask([this] {
+        m_finished = true;
+        PostMessage(B_QUIT_REQUESTED);
+    });
+}
+
 std::string BuildProgressWindow::TextFor(int games) {
     return "Building the game list: " + std::to_string(games) + " games read so far";
 }

@@ -12,10 +12,14 @@ class BuildProgressWindow : public BWindow {
 public:
     BuildProgressWindow();
 
-    // Safe from any thread.
+    // Both safe from any thread. The window goes only when told to finish:
+    // its builder holds on to it until then.
     void SetGamesRead(int games);
+    void Finish();
+    bool QuitRequested() override { return m_finished; }
     static std::string TextFor(int games);
 
 private:
     BStringView* m_text;
+    bool m_finished = false;  // touched on the window's thread only
 };

@@ -91,7 +91,7 @@ void VaulterWindow::BuildCatalogue() {
         if (progress != nullptr) progress->SetGamesRead(games);
     };
     report.finished = [&progress] {
-        if (progress != nullptr) progress->PostMessage(B_QUIT_REQUESTED);
+        if (progress != nullptr) progress->Finish();
         progress = nullptr;
     };
     jv::display().RunWhileShowing([&report] { jvCreateRomFile(report); });

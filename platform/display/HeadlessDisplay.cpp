@@ -86,6 +86,13 @@ std::vector<AlertState> HeadlessDisplay::Alerts() const {
     return m_alerts;
 }
 
+std::vector<WindowState> HeadlessDisplay::ShownWindows() const {
+    std::lock_guard guard(m_mutex);
+    std::vector<WindowState> windows;
+    for (const auto& [id, shown] : m_windows) windows.push_back(shown.state);
+    return windows;
+}
+
 bool HeadlessDisplay::IsShown(WindowId window) const {
     std::lock_guard guard(m_mutex);
     auto found = m_windows.find(window);

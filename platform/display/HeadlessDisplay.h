@@ -33,6 +33,8 @@ public:
     void SetFallbackAnswer(int32 button);
     std::vector<AlertState> Alerts() const;
 
+    // Every window shown so far, closed or not, in no particular order.
+    std::vector<WindowState> ShownWindows() const;
     bool IsShown(WindowId window) const;
     bool WasClosed(WindowId window) const;
     std::optional<WindowState> Window(WindowId window) const;

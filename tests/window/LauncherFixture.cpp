@@ -1,6 +1,7 @@
 #include "LauncherFixture.h"
 
 #include <Display.h>
+#include <EmulatorKind.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +42,7 @@ LauncherFixture::LauncherFixture()
     writeFile(arcade() + "/mame", kStandIn, 0755);
     writeFile(arcade() + "/xmame.SDL", kStandIn, 0755);
     jv::setExecutablePath(arcade() + "/joyvault");
+    jv::forgetEmulatorKind();
     jv::setDisplay(&display);
     app = new BApplication("application/x-vnd.Vexa-Joyvault");
     if (chdir(arcade().c_str()) != 0) ADD_FAILURE() << "no arcade";
@@ -50,6 +52,7 @@ LauncherFixture::~LauncherFixture() {
     delete app;
     jv::setDisplay(nullptr);
     jv::setExecutablePath("");
+    jv::forgetEmulatorKind();
 }
 
 void LauncherFixture::writeCatalogue(const std::vector<Game>& games) {
