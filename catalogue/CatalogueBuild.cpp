@@ -38,7 +38,9 @@ bool saveRomFile(const RomTable& games) {
 
 }  // namespace jv
 
-void jvCreateRomFile() { jvCreateRomFile(jv::BuildProgress{}); }
+void jvCreateRomFile() {
+    jvCreateRomFile(jv::BuildProgress{});
+}
 
 void jvCreateRomFile(const jv::BuildProgress& progress) {
     jv::createRomFile(jvGetMamePath(), [&progress](const std::string& folder) {

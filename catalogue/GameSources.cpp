@@ -21,7 +21,8 @@ RomTable readGamesOfEitherKind(const std::string& emulatorFolder, const BuildPro
     bool isMame = readXmlGames(
         emulatorFolder,
         [&games](ROMType&& game) {
-            if (games.size() < static_cast<size_t>(kRomCountBound)) games.push_back(std::move(game));
+            if (games.size() < static_cast<size_t>(kRomCountBound))
+                games.push_back(std::move(game));
         },
         progress.gamesRead);
     if (progress.finished) progress.finished();

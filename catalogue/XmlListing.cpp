@@ -6,10 +6,8 @@
 #include <string_view>
 #include <vector>
 
-
 namespace jv {
 namespace {
-
 
 bool attributeIs(const XML_Char** attributes, const char* name, const char* value) {
     for (const XML_Char** at = attributes; at[0] != nullptr; at += 2)
@@ -117,10 +115,18 @@ bool MameXmlReader::Feed(const char* data, size_t size, bool last) {
     return !m_state->failed;
 }
 
-bool MameXmlReader::IsMameDocument() const { return m_state->isMame; }
-bool MameXmlReader::HasRoot() const { return m_state->sawRoot; }
-bool MameXmlReader::Failed() const { return m_state->failed; }
-int MameXmlReader::GamesRead() const { return m_state->gamesRead; }
+bool MameXmlReader::IsMameDocument() const {
+    return m_state->isMame;
+}
+bool MameXmlReader::HasRoot() const {
+    return m_state->sawRoot;
+}
+bool MameXmlReader::Failed() const {
+    return m_state->failed;
+}
+int MameXmlReader::GamesRead() const {
+    return m_state->gamesRead;
+}
 
 const std::string& EmptyElementFilter::Filter(const char* data, size_t size, bool last) {
     m_kept.clear();
@@ -159,8 +165,8 @@ void EmptyElementFilter::TakeLine(const char* begin, const char* end) {
     auto startsWith = [first, last](std::string_view tag) {
         return static_cast<size_t>(last - first) > tag.size() &&
                std::string_view(first, tag.size()) == tag &&
-               (first[tag.size()] == ' ' || first[tag.size()] == '\t' ||
-                first[tag.size()] == '/' || first[tag.size()] == '>');
+               (first[tag.size()] == ' ' || first[tag.size()] == '\t' || first[tag.size()] == '/' ||
+                first[tag.size()] == '>');
     };
     if (empty && !startsWith("<mame") && !startsWith("<machine")) return;
     m_kept.append(begin, end);

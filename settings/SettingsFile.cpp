@@ -49,8 +49,9 @@ public:
     }
 
 private:
-    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
-                                         c == '\v' || c == '\f'; }
+    static bool isBlank(char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    }
 
     const std::string& m_text;
     size_t m_at = 0;
@@ -100,8 +101,8 @@ void setSettingsDefaults(VaulterConfigClass& settings) {
 
 std::string formatSettings(const VaulterConfigClass& settings) {
     std::string text;
-    for (float edge : {settings.frame_left, settings.frame_top, settings.frame_right,
-                       settings.frame_bottom})
+    for (float edge :
+         {settings.frame_left, settings.frame_top, settings.frame_right, settings.frame_bottom})
         text += formatReal(edge) + "\n";
     text += std::to_string(settings.selected_rom) + "\n";
     text += std::to_string(settings.emulator_choice) + "\n";
@@ -147,8 +148,8 @@ void parseSettings(const std::string& text, VaulterConfigClass& settings) {
         settings.x_res_text = defaults.x_res_text;
         settings.y_res_text = defaults.y_res_text;
     }
-    settings.frame = BRect(settings.frame_left, settings.frame_top, settings.frame_right,
-                           settings.frame_bottom);
+    settings.frame =
+        BRect(settings.frame_left, settings.frame_top, settings.frame_right, settings.frame_bottom);
 }
 
 bool readSettingsFile(VaulterConfigClass& settings) {

@@ -10,8 +10,8 @@ BuildProgressWindow::BuildProgressWindow()
     AddChild(background);
     BRect line = Bounds();
     line.InsetBy(12, 20);
-    m_text = new BStringView(line, "progress_text", TextFor(0).c_str(), B_FOLLOW_ALL_SIDES,
-                             B_WILL_DRAW);
+    m_text =
+        new BStringView(line, "progress_text", TextFor(0).c_str(), B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
     background->AddChild(m_text);
 }
 

@@ -49,7 +49,8 @@ CommandLine classicCommandLine(const LaunchRequest& request) {
     if (fullSet) {
         line.Word(flags[option::kStretch] != 0 ? "-stretch" : "-nostretch");
         line.Word(flags[option::kTweak] != 0 ? "-tweak" : "-notweak");
-        if (flags[option::kResolution] == 1) line.Resolution(request.xResolution, request.yResolution);
+        if (flags[option::kResolution] == 1)
+            line.Resolution(request.xResolution, request.yResolution);
     }
     line.Word(flags[option::kScanlines] != 0 ? "-scanlines" : "-noscanlines");
     return line.Take();

@@ -6,18 +6,18 @@
 
 namespace jv::code {
 
-constexpr uint32 kRowSelected = 'fDD';     // the game list's selection
-constexpr uint32 kRowInvoked = 'fSD';      // the game list's invocation
-constexpr uint32 kLaunch = 'fLAU';         // posted by the window after an invocation
-constexpr uint32 kChooseMame = 'MAME';     // radio button "mame"
-constexpr uint32 kChooseXmame = 'xMAM';    // radio button "xmame"
-constexpr uint32 kTweak = 'TWEK';          // tweak_check
-constexpr uint32 kResolution = 'mRES';     // resolution_check
-constexpr uint32 kXResolution = 'XCHG';    // x_res
-constexpr uint32 kYResolution = 'YCHG';    // y_res
-constexpr uint32 kScanlines = 'sCAN';      // scanlines_check
-constexpr uint32 kStretch = 'sTRC';        // stretch_check
-constexpr uint32 kSound = 'SND';           // sound_check
+constexpr uint32 kRowSelected = 'fDD';   // the game list's selection
+constexpr uint32 kRowInvoked = 'fSD';    // the game list's invocation
+constexpr uint32 kLaunch = 'fLAU';       // posted by the window after an invocation
+constexpr uint32 kChooseMame = 'MAME';   // radio button "mame"
+constexpr uint32 kChooseXmame = 'xMAM';  // radio button "xmame"
+constexpr uint32 kTweak = 'TWEK';        // tweak_check
+constexpr uint32 kResolution = 'mRES';   // resolution_check
+constexpr uint32 kXResolution = 'XCHG';  // x_res
+constexpr uint32 kYResolution = 'YCHG';  // y_res
+constexpr uint32 kScanlines = 'sCAN';    // scanlines_check
+constexpr uint32 kStretch = 'sTRC';      // stretch_check
+constexpr uint32 kSound = 'SND';         // sound_check
 
 }  // namespace jv::code
 

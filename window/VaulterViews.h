@@ -12,6 +12,7 @@ public:
 
 class VaulterTab : public BView {
 public:
-    VaulterTab(BRect frame, const char* name) : BView(frame, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW) {}
+    VaulterTab(BRect frame, const char* name)
+        : BView(frame, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW) {}
     ~VaulterTab() override = default;
 };

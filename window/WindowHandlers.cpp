@@ -90,7 +90,9 @@ void VaulterWindow::Launch() {
     jv::runEmulatorCommand(line.shell);
 }
 
-void VaulterWindow::ChooseEmulator(const char* program) { emulator_program = program; }
+void VaulterWindow::ChooseEmulator(const char* program) {
+    emulator_program = program;
+}
 
 void VaulterWindow::FlipOption(int option) {
     check_options[option] = check_options[option] == 0 ? 1 : 0;

@@ -22,15 +22,15 @@ void VaulterWindow::BuildViews(const VaulterConfigClass& settings) {
     BRect listFrame(10, 10, 200, bounds.bottom - 40);
     list_view = new BListView(listFrame, "jvListView", B_SINGLE_SELECTION_LIST, B_FOLLOW_ALL_SIDES,
                               B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
-    scroll_view = new BScrollView("jvScrollView", list_view, kLeftTop, 0, true, true,
-                                  B_PLAIN_BORDER);
+    scroll_view =
+        new BScrollView("jvScrollView", list_view, kLeftTop, 0, true, true, B_PLAIN_BORDER);
     list_view->SetSelectionMessage(new BMessage(jv::code::kRowSelected));
     list_view->SetInvocationMessage(new BMessage(jv::code::kRowInvoked));
 
     BRect statusFrame(listFrame.left, listFrame.bottom + 19, listFrame.right + 14,
                       bounds.bottom - 5);
-    status_view = new BStringView(statusFrame, "jvStatusView", "Hi There", B_FOLLOW_ALL_SIDES,
-                                  B_WILL_DRAW);
+    status_view =
+        new BStringView(statusFrame, "jvStatusView", "Hi There", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
 
     BuildLaunchBox(listFrame, settings.emulator_choice);
 
@@ -40,9 +40,9 @@ void VaulterWindow::BuildViews(const VaulterConfigClass& settings) {
     tabFrame.top = button_box->Frame().bottom + 15;
     tabFrame.right -= 3;
     tabFrame.bottom -= 3;
-    tab_view = new BTabView(tabFrame, "tab_view", B_WIDTH_AS_USUAL, B_FOLLOW_ALL_SIDES,
-                            B_FULL_UPDATE_ON_RESIZE | B_WILL_DRAW | B_NAVIGABLE_JUMP |
-                                B_FRAME_EVENTS | B_NAVIGABLE);
+    tab_view = new BTabView(
+        tabFrame, "tab_view", B_WIDTH_AS_USUAL, B_FOLLOW_ALL_SIDES,
+        B_FULL_UPDATE_ON_RESIZE | B_WILL_DRAW | B_NAVIGABLE_JUMP | B_FRAME_EVENTS | B_NAVIGABLE);
     BuildInfoPage();
     BuildMamePage();
     AddTabs();
@@ -79,15 +79,15 @@ void VaulterWindow::BuildInfoPage() {
     info_tab = new VaulterTab(tab_view->Bounds(), "Info_tab");
 
     BRect screenFrame(3, 3, 3 + 224, 3 + 256);
-    screen_box = new BBox(screenFrame, "screenbox", kLeftTop, B_WILL_DRAW | B_FRAME_EVENTS,
-                          B_FANCY_BORDER);
+    screen_box =
+        new BBox(screenFrame, "screenbox", kLeftTop, B_WILL_DRAW | B_FRAME_EVENTS, B_FANCY_BORDER);
     screen_box->SetLabel("Screen Shot");
     info_tab->AddChild(screen_box);
 
     BRect infoFrame(3, screenFrame.bottom + 5, screenFrame.right + 50,
                     info_tab->Bounds().bottom - 35);
-    info_box = new BBox(infoFrame, "infobox", kLeftTop, B_WILL_DRAW | B_FRAME_EVENTS,
-                        B_FANCY_BORDER);
+    info_box =
+        new BBox(infoFrame, "infobox", kLeftTop, B_WILL_DRAW | B_FRAME_EVENTS, B_FANCY_BORDER);
     info_box->SetLabel("Game Information");
     info_tab->AddChild(info_box);
 
@@ -99,8 +99,8 @@ void VaulterWindow::BuildInfoPage() {
     line = BRect(5, line.bottom + 5, right, line.bottom + 5 + kLineHeight);
     info_year = new BStringView(line, "jvInfoYear", "Game Year: ", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
     line = BRect(5, line.bottom + 5, right, line.bottom + 5 + kLineHeight);
-    info_manu = new BStringView(line, "jvInfoManu", "Manufacturer: ", B_FOLLOW_ALL_SIDES,
-                                B_WILL_DRAW);
+    info_manu =
+        new BStringView(line, "jvInfoManu", "Manufacturer: ", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
     for (BStringView* view : {info_name, info_desc, info_year, info_manu}) info_box->AddChild(view);
 }
 
@@ -121,8 +121,8 @@ void VaulterWindow::BuildMamePage() {
         row = BRect(left, row.bottom + 10, right, row.bottom + 10 + kLineHeight);
         return row;
     };
-    tweak_check = AddOptionCheck(row, "tweak_check", "Tweaked Video ", jv::code::kTweak,
-                                 jv::option::kTweak);
+    tweak_check =
+        AddOptionCheck(row, "tweak_check", "Tweaked Video ", jv::code::kTweak, jv::option::kTweak);
     resolution_check = AddOptionCheck(nextRow(0, width), "resolution_check", "Force Resolution",
                                       jv::code::kResolution, jv::option::kResolution);
     bool forced = check_options[jv::option::kResolution] != 0;

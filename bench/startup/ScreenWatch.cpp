@@ -40,13 +40,14 @@ bool ScreenWatch::Open(std::string* error) {
 bool ScreenWatch::Holds(const std::vector<Probe>& probes) {
     for (const Probe& probe : probes) {
         const Area& area = probe.area;
-        XImage* image = XGetImage(m_display, m_root, area.x, area.y, static_cast<unsigned>(area.width),
-                                  static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+        XImage* image =
+            XGetImage(m_display, m_root, area.x, area.y, static_cast<unsigned>(area.width),
+                      static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
         if (image == nullptr) return false;
         bool holds = false;
         if (probe.kind == Probe::Kind::Colour) {
-            std::uint32_t wanted = static_cast<std::uint32_t>(probe.red << 16 | probe.green << 8 |
-                                                              probe.blue);
+            std::uint32_t wanted =
+                static_cast<std::uint32_t>(probe.red << 16 | probe.green << 8 | probe.blue);
             holds = rgbAt(image, 0, 0) == wanted;
         } else {
             for (int y = 0; y < area.height && !holds; ++y)
@@ -62,8 +63,9 @@ bool ScreenWatch::Holds(const std::vector<Probe>& probes) {
 Pixels ScreenWatch::Capture(const std::vector<Area>& areas) {
     Pixels pixels;
     for (const Area& area : areas) {
-        XImage* image = XGetImage(m_display, m_root, area.x, area.y, static_cast<unsigned>(area.width),
-                                  static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+        XImage* image =
+            XGetImage(m_display, m_root, area.x, area.y, static_cast<unsigned>(area.width),
+                      static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
         if (image == nullptr) {
             pixels.insert(pixels.end(), static_cast<size_t>(area.width * area.height), 0);
             continue;
@@ -86,6 +88,8 @@ void ScreenWatch::Click() {
     XFlush(m_display);
 }
 
-void ScreenWatch::Sync() { XSync(m_display, False); }
+void ScreenWatch::Sync() {
+    XSync(m_display, False);
+}
 
 }  // namespace jv::bench

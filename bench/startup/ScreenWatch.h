@@ -20,7 +20,7 @@ struct Area {
 struct Probe {
     enum class Kind { Colour, Text };
     Kind kind = Kind::Colour;
-    Area area;            // one pixel for a colour
+    Area area;                         // one pixel for a colour
     int red = 0, green = 0, blue = 0;  // a colour probe's colour
 };
 

@@ -229,7 +229,8 @@ int main(int argc, char** argv) {
     auto cleared = Clock::now() + std::chrono::seconds(options.timeoutSeconds);
     while (screen.Holds(options.ready)) {
         if (Clock::now() >= cleared) {
-            std::fprintf(stderr, "jv-startup-watch: the screen shows the window before it starts\n");
+            std::fprintf(stderr,
+                         "jv-startup-watch: the screen shows the window before it starts\n");
             return 2;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -23,7 +23,8 @@ constexpr const char* kDebianMame = "/usr/games/mame";
 
 struct Arcade {
     Arcade() {
-        root = std::filesystem::temp_directory_path() / ("jv-xml-bench-" + std::to_string(getpid()));
+        root =
+            std::filesystem::temp_directory_path() / ("jv-xml-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(root / "config/Tolvo/Joyvault");
         std::ofstream(root / "mame") << "#!/bin/sh\nexec " << kDebianMame << " \"$@\"\n";
         std::filesystem::permissions(root / "mame", std::filesystem::perms::owner_all);

@@ -48,8 +48,12 @@ void setExecutablePath(const std::string& path) {
     executableOverride = path;
 }
 
-void setEventLoop(EventLoop* loop) { installedLoop = loop; }
-EventLoop* eventLoop() { return installedLoop; }
+void setEventLoop(EventLoop* loop) {
+    installedLoop = loop;
+}
+EventLoop* eventLoop() {
+    return installedLoop;
+}
 
 void windowStarted() {
     std::lock_guard guard(windows().mutex);
@@ -88,7 +92,9 @@ thread_id BApplication::Run() {
     return Thread();
 }
 
-void BApplication::Quit() { BLooper::Quit(); }
+void BApplication::Quit() {
+    BLooper::Quit();
+}
 
 status_t BApplication::GetAppInfo(app_info* info) const {
     if (info == nullptr) return B_BAD_VALUE;

@@ -10,7 +10,9 @@ BLooper::BLooper(const char* name) : BHandler(name), m_port(std::make_shared<jv:
     SetLooper(this);
 }
 
-BLooper::~BLooper() { m_port->Close(); }
+BLooper::~BLooper() {
+    m_port->Close();
+}
 
 status_t BLooper::PostMessage(uint32 what) {
     BMessage message(what);
@@ -100,7 +102,9 @@ void BLooper::Handle(jv::QueuedItem& item) {
     Unlock();
 }
 
-int32 BLooper::CountQueued() const { return static_cast<int32>(m_port->Count()); }
+int32 BLooper::CountQueued() const {
+    return static_cast<int32>(m_port->Count());
+}
 
 void BLooper::SetWakeCallback(std::function<void()> callback) {
     m_port->SetWakeCallback(std::move(callback));
@@ -135,7 +139,9 @@ void BLooper::Quit() {
     delete this;
 }
 
-bool BLooper::QuitRequested() { return true; }
+bool BLooper::QuitRequested() {
+    return true;
+}
 
 void BLooper::DispatchMessage(BMessage* message, BHandler* target) {
     if (message->what == B_QUIT_REQUESTED) {
@@ -156,6 +162,10 @@ void BLooper::Unlock() {
     m_lock.unlock();
 }
 
-bool BLooper::IsLocked() const { return m_lockOwner.load() == std::this_thread::get_id(); }
+bool BLooper::IsLocked() const {
+    return m_lockOwner.load() == std::this_thread::get_id();
+}
 
-bool BLooper::IsLoopThread() const { return m_loopThread.load() == std::this_thread::get_id(); }
+bool BLooper::IsLoopThread() const {
+    return m_loopThread.load() == std::this_thread::get_id();
+}

@@ -92,4 +92,6 @@ int32 BMessenger::CountQueued() const {
     return m_port ? static_cast<int32>(m_port->Count()) : 0;
 }
 
-bool BMessenger::IsValid() const { return m_port && !m_port->IsClosed(); }
+bool BMessenger::IsValid() const {
+    return m_port && !m_port->IsClosed();
+}

@@ -14,7 +14,9 @@ HeadlessDisplay& fallback() {
 
 }  // namespace
 
-Display& display() { return installed != nullptr ? *installed : fallback(); }
+Display& display() {
+    return installed != nullptr ? *installed : fallback();
+}
 
 void setDisplay(Display* newDisplay) {
     installed = newDisplay;

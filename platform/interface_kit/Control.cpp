@@ -27,7 +27,9 @@ void BControl::SetEnabled(bool enabled) {
     ReportChange();
 }
 
-void BControl::SetMessage(BMessage* message) { m_message.reset(message); }
+void BControl::SetMessage(BMessage* message) {
+    m_message.reset(message);
+}
 
 status_t BControl::Invoke(BMessage* message) {
     const BMessage* sent = message != nullptr ? message : m_message.get();

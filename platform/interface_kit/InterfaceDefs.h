@@ -15,12 +15,16 @@ constexpr uint32 rule(uint32 left, uint32 top, uint32 right, uint32 bottom) {
 constexpr uint32 B_FOLLOW_NONE = 0;
 constexpr uint32 B_FOLLOW_LEFT = jv::follow::rule(jv::follow::kLeft, 0, jv::follow::kLeft, 0);
 constexpr uint32 B_FOLLOW_RIGHT = jv::follow::rule(jv::follow::kRight, 0, jv::follow::kRight, 0);
-constexpr uint32 B_FOLLOW_LEFT_RIGHT = jv::follow::rule(jv::follow::kLeft, 0, jv::follow::kRight, 0);
-constexpr uint32 B_FOLLOW_H_CENTER = jv::follow::rule(jv::follow::kCenter, 0, jv::follow::kCenter, 0);
+constexpr uint32 B_FOLLOW_LEFT_RIGHT =
+    jv::follow::rule(jv::follow::kLeft, 0, jv::follow::kRight, 0);
+constexpr uint32 B_FOLLOW_H_CENTER =
+    jv::follow::rule(jv::follow::kCenter, 0, jv::follow::kCenter, 0);
 constexpr uint32 B_FOLLOW_TOP = jv::follow::rule(0, jv::follow::kTop, 0, jv::follow::kTop);
 constexpr uint32 B_FOLLOW_BOTTOM = jv::follow::rule(0, jv::follow::kBottom, 0, jv::follow::kBottom);
-constexpr uint32 B_FOLLOW_TOP_BOTTOM = jv::follow::rule(0, jv::follow::kTop, 0, jv::follow::kBottom);
-constexpr uint32 B_FOLLOW_V_CENTER = jv::follow::rule(0, jv::follow::kCenter, 0, jv::follow::kCenter);
+constexpr uint32 B_FOLLOW_TOP_BOTTOM =
+    jv::follow::rule(0, jv::follow::kTop, 0, jv::follow::kBottom);
+constexpr uint32 B_FOLLOW_V_CENTER =
+    jv::follow::rule(0, jv::follow::kCenter, 0, jv::follow::kCenter);
 constexpr uint32 B_FOLLOW_ALL_SIDES = B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP_BOTTOM;
 constexpr uint32 B_FOLLOW_ALL = B_FOLLOW_ALL_SIDES;
 static_assert((B_FOLLOW_TOP | B_FOLLOW_LEFT) == 0x1212);

@@ -29,7 +29,9 @@ BListView::~BListView() {
     for (BListItem* item : m_items) delete item;
 }
 
-bool BListView::AddItem(BListItem* item) { return AddItem(item, CountItems()); }
+bool BListView::AddItem(BListItem* item) {
+    return AddItem(item, CountItems());
+}
 
 bool BListView::AddItem(BListItem* item, int32 index) {
     if (item == nullptr || item->m_owner != nullptr || index < 0 || index > CountItems())
@@ -109,9 +111,13 @@ void BListView::ScrollToSelection() {
     ReportChange();
 }
 
-void BListView::SetSelectionMessage(BMessage* message) { m_selectionMessage.reset(message); }
+void BListView::SetSelectionMessage(BMessage* message) {
+    m_selectionMessage.reset(message);
+}
 
-void BListView::SetInvocationMessage(BMessage* message) { m_invocationMessage.reset(message); }
+void BListView::SetInvocationMessage(BMessage* message) {
+    m_invocationMessage.reset(message);
+}
 
 status_t BListView::Invoke(BMessage* message) {
     const BMessage* sent = message != nullptr ? message : m_invocationMessage.get();
@@ -141,7 +147,8 @@ void BListView::FillState(jv::ViewState& state) const {
     if (!m_rows) {
         auto rows = std::make_shared<jv::ListRows>();
         rows->reserve(m_items.size());
-        for (const BListItem* item : m_items) rows->push_back({item->DisplayText(), item->IsEnabled()});
+        for (const BListItem* item : m_items)
+            rows->push_back({item->DisplayText(), item->IsEnabled()});
         m_rows = std::move(rows);
     }
     state.rows = m_rows;

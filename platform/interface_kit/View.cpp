@@ -79,7 +79,9 @@ void BView::ClearViewBitmap() {
     ReportChange();
 }
 
-void BView::Invalidate() { ReportChange(); }
+void BView::Invalidate() {
+    ReportChange();
+}
 
 jv::ViewState BView::State() const {
     jv::ViewState state;
@@ -98,7 +100,8 @@ jv::ViewState BView::State() const {
 }
 
 void BView::ReportChange() {
-    if (m_window != nullptr && m_window->IsOnDisplay()) jv::display().ViewChanged(m_window, State());
+    if (m_window != nullptr && m_window->IsOnDisplay())
+        jv::display().ViewChanged(m_window, State());
 }
 
 void BView::MoveTo(float left, float top) {

@@ -78,7 +78,9 @@ void BWindow::Show() {
     Run();
 }
 
-void BWindow::MessageReceived(BMessage* message) { BLooper::MessageReceived(message); }
+void BWindow::MessageReceived(BMessage* message) {
+    BLooper::MessageReceived(message);
+}
 
 void BWindow::DispatchMessage(BMessage* message, BHandler* target) {
     switch (message->what) {
@@ -176,4 +178,6 @@ void BWindow::ReportAdded(BView* view) {
     jv::display().ViewAdded(this, std::move(subtree));
 }
 
-void BWindow::LoopEnded() { jv::display().WindowClosed(this); }
+void BWindow::LoopEnded() {
+    jv::display().WindowClosed(this);
+}

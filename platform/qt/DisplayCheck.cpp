@@ -5,12 +5,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <cstddef>
-#include <cstring>
-
 #include <QLibraryInfo>
 #include <cctype>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace jv::qt {
@@ -41,8 +40,7 @@ std::string baseName(const std::string& platform) {
 // The number of a display on this machine (":0", ":1.0", "unix:2"), or -1.
 int localDisplayNumber(const std::string& name) {
     std::string rest = name;
-    if (rest.rfind("unix:", 0) == 0)
-        rest = rest.substr(4);
+    if (rest.rfind("unix:", 0) == 0) rest = rest.substr(4);
     if (rest.empty() || rest[0] != ':') return -1;
     size_t digits = 1;
     while (digits < rest.size() && std::isdigit(static_cast<unsigned char>(rest[digits]))) ++digits;

@@ -3,13 +3,13 @@
 #include <Application.h>
 
 #include <QApplication>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <QEventLoop>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <future>
 #include <thread>

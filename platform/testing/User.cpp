@@ -11,7 +11,9 @@
 namespace jv::testing {
 namespace {
 
-void post(BWindow* window, BMessage message) { window->Messenger().SendMessage(message); }
+void post(BWindow* window, BMessage message) {
+    window->Messenger().SendMessage(message);
+}
 
 BMessage about(uint32 what, const void* view, int32 index = -1) {
     BMessage message(what);
@@ -59,9 +61,13 @@ void HeadlessUser::MoveWindow(BWindow* window, float left, float top) {
     post(window, message);
 }
 
-void HeadlessUser::PressClose(BWindow* window) { post(window, BMessage(B_QUIT_REQUESTED)); }
+void HeadlessUser::PressClose(BWindow* window) {
+    post(window, BMessage(B_QUIT_REQUESTED));
+}
 
-void HeadlessUser::AnswerNextAlert(int32 button) { m_display.QueueAlertAnswer(button); }
+void HeadlessUser::AnswerNextAlert(int32 button) {
+    m_display.QueueAlertAnswer(button);
+}
 
 void HeadlessUser::PressEnterInNextAlert() {
     m_display.QueueAlertKey(HeadlessDisplay::AlertKey::Enter);
@@ -71,6 +77,8 @@ void HeadlessUser::PressEscapeInNextAlert() {
     m_display.QueueAlertKey(HeadlessDisplay::AlertKey::Escape);
 }
 
-void HeadlessUser::Settle(BWindow* window) { waitUntilIdle(window); }
+void HeadlessUser::Settle(BWindow* window) {
+    waitUntilIdle(window);
+}
 
 }  // namespace jv::testing

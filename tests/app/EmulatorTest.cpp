@@ -46,8 +46,8 @@ TEST(EmulatorTest, AFolderWithBlanksAndQuotesStillLeadsThePath) {
 }
 
 TEST(EmulatorTest, QuotedTextReachesTheProgramAsOneUninterpretedWord) {
-    const std::string texts[] = {"", "plain", "two words", "it's", "$(touch pwned)", "`id`",
-                                 "a;b", "x\ny", "\"\\\"", "*"};
+    const std::string texts[] = {"",     "plain", "two words", "it's",   "$(touch pwned)",
+                                 "`id`", "a;b",   "x\ny",      "\"\\\"", "*"};
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         EXPECT_EQ(output("printf '[%s]' " + jv::quoteForShell(text)), "[" + text + "]");

@@ -35,6 +35,8 @@ TEST(MamePathTest, DoesNotDependOnTheCurrentFolder) {
     EXPECT_EQ(jvGetMamePath(), before);
 }
 
-TEST(MamePathTest, IsEmptyWithoutAnApplication) { EXPECT_EQ(jvGetMamePath(), ""); }
+TEST(MamePathTest, IsEmptyWithoutAnApplication) {
+    EXPECT_EQ(jvGetMamePath(), "");
+}
 
 }  // namespace

@@ -83,7 +83,8 @@ TEST(MameXmlReaderTest, OneGamePerRunnableMachineThatIsNeitherDeviceNorBios) {
         EXPECT_EQ(games[0], game("pong", "Pong (Rev E) [TTL]", "1972", "Atari"));
         // Entities decoded and UTF-8 kept; a rom's own description is not the title.
         EXPECT_EQ(games[1], game("vxtrek",
-                                 "Vexa & Tolvo's \"Trek\" \xE2\x80\x94 Caf\xC3\xA9 \xC3\x89" "dition",
+                                 "Vexa & Tolvo's \"Trek\" \xE2\x80\x94 Caf\xC3\xA9 \xC3\x89"
+                                 "dition",
                                  "198?", "Vexa <Tolvo>"));
         // A missing year or manufacturer is empty; a line end becomes a blank.
         EXPECT_EQ(games[2], game("bare", "Bare Two Lines", "", ""));
@@ -100,7 +101,8 @@ TEST(MameXmlReaderTest, ABrokenDocumentGivesTheGamesBeforeTheFault) {
     } cases[] = {
         {"TruncatedInsideTheSecondGame", listing.substr(0, listing.find("vxtrek") + 20), 1},
         {"TruncatedAfterAGame", listing.substr(0, listing.find("</machine>") + 10), 1},
-        {"Malformed", listing.substr(0, listing.find("<machine name=\"vxtrek\"")) + "<machine <<>", 1},
+        {"Malformed", listing.substr(0, listing.find("<machine name=\"vxtrek\"")) + "<machine <<>",
+         1},
         {"Empty", "", 0},
         {"NotXml", "Error: unknown option: -listxml\n", 0},
     };
@@ -114,8 +116,9 @@ TEST(MameXmlReaderTest, ABrokenDocumentGivesTheGamesBeforeTheFault) {
 
 TEST(MameXmlReaderTest, AnotherDocumentIsNotMames) {
     MameXmlReader reader([](ROMType&&) { ADD_FAILURE() << "no game expected"; });
-    std::string other = "<softwarelists><machine name=\"x\"><description>X</description>"
-                        "</machine></softwarelists>";
+    std::string other =
+        "<softwarelists><machine name=\"x\"><description>X</description>"
+        "</machine></softwarelists>";
     EXPECT_TRUE(reader.Feed(other.data(), other.size(), true));
     EXPECT_TRUE(reader.HasRoot());
     EXPECT_FALSE(reader.IsMameDocument());
@@ -202,11 +205,12 @@ TEST_F(CurrentEmulatorTest, TheBuildReadsTheXmlListingWithProgressAndSortsIt) {
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(lastCount, 3);
     EXPECT_EQ(emulatorKind(m_arcade.Path()), EmulatorKind::Current);
-    std::string expected = "3\n"
-                           "bare\nBare Two Lines\n\n\nN/A\nN/A\n"
-                           "pong\nPong (Rev E) [TTL]\n1972\nAtari\nN/A\nN/A\n"
-                           "vxtrek\nVexa & Tolvo's \"Trek\" \xE2\x80\x94 Caf\xC3\xA9 \xC3\x89"
-                           "dition\n198?\nVexa <Tolvo>\nN/A\nN/A\n";
+    std::string expected =
+        "3\n"
+        "bare\nBare Two Lines\n\n\nN/A\nN/A\n"
+        "pong\nPong (Rev E) [TTL]\n1972\nAtari\nN/A\nN/A\n"
+        "vxtrek\nVexa & Tolvo's \"Trek\" \xE2\x80\x94 Caf\xC3\xA9 \xC3\x89"
+        "dition\n198?\nVexa <Tolvo>\nN/A\nN/A\n";
     EXPECT_EQ(readFile(m_settings.RomList()), expected);
 }
 

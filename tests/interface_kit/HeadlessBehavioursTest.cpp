@@ -25,9 +25,8 @@ private:
 
 INSTANTIATE_TEST_SUITE_P(Headless, WindowBehaviourTest,
                          ::testing::Values(DisplayParam{
-                             "Headless", [] {
-                                 return std::unique_ptr<DisplaySession>(new HeadlessSession);
-                             }}),
+                             "Headless",
+                             [] { return std::unique_ptr<DisplaySession>(new HeadlessSession); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace jv::test

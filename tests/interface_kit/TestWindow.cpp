@@ -11,8 +11,8 @@ TestWindow::TestWindow(BRect frame, int32 rows)
     background->SetViewColor(155, 155, 255, 0);
     AddChild(background);
 
-    list = new BListView(BRect(10, 10, 120, 200), "list", B_SINGLE_SELECTION_LIST,
-                         B_FOLLOW_ALL_SIDES);
+    list =
+        new BListView(BRect(10, 10, 120, 200), "list", B_SINGLE_SELECTION_LIST, B_FOLLOW_ALL_SIDES);
     for (int32 i = 0; i < rows; ++i) {
         auto* item = new BStringItem(("Row " + std::to_string(i)).c_str());
         if (i % 2 == 1) item->SetEnabled(false);
@@ -38,8 +38,8 @@ TestWindow::TestWindow(BRect frame, int32 rows)
     pageTwo = new BView(tabs->Bounds(), "page_two", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
     pageTwo->SetViewColor(155, 245, 155, 0);
     check = new BCheckBox(BRect(0, 0, 200, 16), "check", "Sound", new BMessage(kCheckClicked));
-    field = new BTextControl(BRect(10, 26, 75, 42), "field", "X: ", "800",
-                             new BMessage(kTextChanged));
+    field =
+        new BTextControl(BRect(10, 26, 75, 42), "field", "X: ", "800", new BMessage(kTextChanged));
     pageTwo->AddChild(check);
     pageTwo->AddChild(field);
     tabs->AddTab(pageOne);
@@ -52,7 +52,9 @@ TestWindow::TestWindow(BRect frame, int32 rows)
     AddChild(status);
 }
 
-TestWindow::~TestWindow() { m_gone.set_value(); }
+TestWindow::~TestWindow() {
+    m_gone.set_value();
+}
 
 void TestWindow::MessageReceived(BMessage* message) {
     switch (message->what) {

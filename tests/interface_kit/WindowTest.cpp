@@ -1,8 +1,8 @@
 #include <Display.h>
 #include <HeadlessDisplay.h>
 #include <Idle.h>
-#include <User.h>
 #include <InputMessages.h>
+#include <User.h>
 #include <gtest/gtest.h>
 
 #include <chrono>

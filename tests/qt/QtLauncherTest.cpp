@@ -38,8 +38,9 @@ TEST(QtLauncherTest, ADoubleClickLaunchesTheRowsGameAndTheCloseButtonSavesAndEnd
     std::filesystem::create_directories(root / "config/Tolvo/Joyvault");
     writeFile(arcade + "/mame", kStandIn, 0755);
     writeFile(arcade + "/ROMS/bravo.zip", "PK");
-    writeFile(root / "config/Tolvo/Joyvault/ROMList",
-              "2\nalpha\nAlpha Run\n1981\nVexa\nN/A\nN/A\nbravo\nBravo Two\n1982\nTolvo\nN/A\nN/A\n");
+    writeFile(
+        root / "config/Tolvo/Joyvault/ROMList",
+        "2\nalpha\nAlpha Run\n1981\nVexa\nN/A\nN/A\nbravo\nBravo Two\n1982\nTolvo\nN/A\nN/A\n");
     writeFile(root / "config/Tolvo/Joyvault/JV.cfg",
               "100\n80\n800\n600\n0\n0\n0\n0\n1\n0\n1\n800\n600\n");
     jv::setExecutablePath(arcade + "/joyvault");

@@ -1,10 +1,9 @@
 #include "QtTestSupport.h"
 
 #include <Application.h>
+#include <InputMessages.h>
 
 #include <QTimer>
-
-#include <InputMessages.h>
 
 namespace jv::test {
 namespace {

@@ -25,8 +25,7 @@ TempFolder::~TempFolder() {
     // Folders a test made unwritable must be opened up again before they can go.
     for (auto it = std::filesystem::recursive_directory_iterator(m_path, ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-        if (it->is_directory(ignored) && !it->is_symlink(ignored))
-            chmod(it->path().c_str(), 0700);
+        if (it->is_directory(ignored) && !it->is_symlink(ignored)) chmod(it->path().c_str(), 0700);
     }
     chmod(m_path.c_str(), 0700);
     std::filesystem::remove_all(m_path, ignored);

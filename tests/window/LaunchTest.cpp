@@ -34,9 +34,9 @@ TEST_F(LaunchTest, InvokingARowAnnouncesItShowsTheFolderAndRunsTheEmulator) {
               "Complete command line: mame demo2 -sound -nostretch -notweak -resolution 640x480 "
               "-scanlines\nstand-in emulator running demo2\n");
     ASSERT_EQ(launches().size(), 1u);
-    EXPECT_EQ(launches()[0], (std::vector<std::string>{"mame", "demo2", "-sound", "-nostretch",
-                                                       "-notweak", "-resolution", "640x480",
-                                                       "-scanlines"}));
+    EXPECT_EQ(launches()[0],
+              (std::vector<std::string>{"mame", "demo2", "-sound", "-nostretch", "-notweak",
+                                        "-resolution", "640x480", "-scanlines"}));
     std::vector<std::string> statuses = display.LabelsShown(window, "jvStatusView");
     ASSERT_GE(statuses.size(), 2u);
     EXPECT_EQ(statuses[statuses.size() - 2], "*Number 1 in list loads demo2");
@@ -45,10 +45,15 @@ TEST_F(LaunchTest, InvokingARowAnnouncesItShowsTheFolderAndRunsTheEmulator) {
 }
 
 TEST_F(LaunchTest, HostileNamesAndTextsArriveWholeAndNothingElseRuns) {
-        // Names are single words in the catalogue; ${IFS} stands in for the blank.
-    const std::string names[] = {"it's", "$(touch${IFS}pwned)", "`touch${IFS}pwned`",
+    // Names are single words in the catalogue; ${IFS} stands in for the blank.
+    const std::string names[] = {"it's",
+                                 "$(touch${IFS}pwned)",
+                                 "`touch${IFS}pwned`",
                                  "a;touch${IFS}pwned",
-                                 "a|b&c>d", "*", "\"q\"\\", ""};
+                                 "a|b&c>d",
+                                 "*",
+                                 "\"q\"\\",
+                                 ""};
     std::vector<Game> games;
     for (const std::string& name : names) games.push_back({name, "T " + name, "1990", "V"});
     VaulterWindow* window = openWith(games, kFirstRowNoOptions);

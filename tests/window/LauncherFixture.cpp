@@ -71,7 +71,9 @@ void LauncherFixture::setListings(const std::string& list, const std::string& fu
     writeFile(arcade() + "/listgames.txt", games);
 }
 
-void LauncherFixture::writeSettings(const std::string& text) { writeFile(settingsFile(), text); }
+void LauncherFixture::writeSettings(const std::string& text) {
+    writeFile(settingsFile(), text);
+}
 
 VaulterWindow* LauncherFixture::open() {
     auto* window = new VaulterWindow(BRect(100, 80, 800, 600));

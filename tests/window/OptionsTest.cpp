@@ -32,7 +32,9 @@ TEST_F(OptionsTest, EachFlipCodeFlipsItsOwnFlagAndASevenBecomesZero) {
     struct Flip {
         uint32 code;
         int index;
-    } flips[] = {{jv::code::kTweak, 0}, {jv::code::kScanlines, 2}, {jv::code::kStretch, 3},
+    } flips[] = {{jv::code::kTweak, 0},
+                 {jv::code::kScanlines, 2},
+                 {jv::code::kStretch, 3},
                  {jv::code::kSound, 4}};
     for (const Flip& flip : flips) {
         SCOPED_TRACE(flip.index);

@@ -50,7 +50,8 @@ protected:
                       kDebianMame +
                       " \"$@\" -video none -seconds_to_run 3\n"
                       "status=$?\n"
-                      "case \"$1\" in -*) ;; *) echo \"$status\" >> \"$(dirname \"$0\")/status.log\" ;; esac\n"
+                      "case \"$1\" in -*) ;; *) echo \"$status\" >> \"$(dirname "
+                      "\"$0\")/status.log\" ;; esac\n"
                       "exit $status\n",
                   0755);
         writeFile(arcade() + "/ROMS/pong.zip", "PK");

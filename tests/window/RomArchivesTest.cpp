@@ -24,8 +24,8 @@ TEST(RomArchivesTest, AnArchiveIsThereWhenItCanBeOpenedForReading) {
         const char* name;
         bool present;
     } cases[] = {
-        {"alpha", true},     {"bravo", false},     {"notzip", false}, {"sub/deep", true},
-        {"sub/none", false}, {"linked", true},     {"dangling", false}, {"", false},
+        {"alpha", true},     {"bravo", false},        {"notzip", false},   {"sub/deep", true},
+        {"sub/none", false}, {"linked", true},        {"dangling", false}, {"", false},
         {"ALPHA", false},    {"../ROMS/alpha", true},
     };
     for (const Case& c : cases) {

@@ -40,16 +40,14 @@ protected:
 
 TEST_F(SelectionTest, ASelectionNamesTheRowAndFillsTheInfoLines) {
     select(0);
-    onWindow(window, [&] {
-        EXPECT_STREQ(window->status_view->Text(), "Number 0 in list loads snapped");
-    });
-    EXPECT_EQ(infoLines(),
-              (std::vector<std::string>{"ROM Name: snapped", "Game Name: Snapped Game",
-                                        "Game Year: 1984",
-                                        "Manufacturer: Vexa Games                          "}));
+    onWindow(window,
+             [&] { EXPECT_STREQ(window->status_view->Text(), "Number 0 in list loads snapped"); });
+    EXPECT_EQ(infoLines(), (std::vector<std::string>{
+                               "ROM Name: snapped", "Game Name: Snapped Game", "Game Year: 1984",
+                               "Manufacturer: Vexa Games                          "}));
     select(1);
     EXPECT_EQ(infoLines(), (std::vector<std::string>{"ROM Name: plain", "Game Name: Plain Game",
-                                                      "Game Year: ", "Manufacturer: Tolvo"}));
+                                                     "Game Year: ", "Manufacturer: Tolvo"}));
 }
 
 TEST_F(SelectionTest, AScreenshotIsScaledFromItsBoundsToTheBoxAndItsLabelEmptied) {
@@ -94,9 +92,8 @@ TEST_F(SelectionTest, OnTheConfigPageOnlyTheStatusLineFollowsTheSelection) {
     user.ChooseTab(window, window->tab_view, 1);
     settle(window);
     select(1);
-    onWindow(window, [&] {
-        EXPECT_STREQ(window->status_view->Text(), "Number 1 in list loads plain");
-    });
+    onWindow(window,
+             [&] { EXPECT_STREQ(window->status_view->Text(), "Number 1 in list loads plain"); });
     std::vector<std::string> kept = {"ROM Name: snapped", "Game Name: Snapped Game",
                                      "Game Year: 1984",
                                      "Manufacturer: Vexa Games                          "};

@@ -49,7 +49,8 @@ struct AlertAnswer {
     bool builds;
 };
 
-class AlertAnswerTest : public LauncherFixture, public ::testing::WithParamInterface<AlertAnswer> {};
+class AlertAnswerTest : public LauncherFixture,
+                        public ::testing::WithParamInterface<AlertAnswer> {};
 
 TEST_P(AlertAnswerTest, QuitAndEscapeCloseAtOnceTheOthersBuildTheCatalogue) {
     const AlertAnswer& answer = GetParam();
@@ -110,8 +111,8 @@ TEST_F(StartupTest, RowsStandForTheirRecordsAndMissingArchivesAreGreyed) {
 }
 
 TEST_F(StartupTest, TheCountIsInTheStatusLineWhenTheWindowIsFirstShown) {
-    writeCatalogue({{"first", "A", "1980", "V"}, {"second", "B", "1981", "V"},
-                    {"third", "C", "1982", "V"}});
+    writeCatalogue(
+        {{"first", "A", "1980", "V"}, {"second", "B", "1981", "V"}, {"third", "C", "1982", "V"}});
     // A saved row outside the list: nothing is selected, so the count stays.
     writeSettings("100\n80\n800\n600\n-1\n0\n0\n0\n0\n0\n0\n800\n600\n");
     VaulterWindow* window = open();
@@ -147,7 +148,8 @@ TEST_F(StartupTest, ACatalogueThatCannotBeBuiltGivesACountOfZero) {
 }
 
 TEST_F(StartupTest, TheSavedRowIsSelectedScrolledToAndShownOnceTheWindowRuns) {
-    writeCatalogue({{"first", "A", "1980", "V"}, {"second", "B", "1981", "V"},
+    writeCatalogue({{"first", "A", "1980", "V"},
+                    {"second", "B", "1981", "V"},
                     {"third", "C", "1982", "Tolvo"}});
     writeSettings("100\n80\n800\n600\n2\n0\n0\n0\n0\n0\n0\n800\n600\n");
     auto* window = new VaulterWindow(BRect(100, 80, 800, 600));

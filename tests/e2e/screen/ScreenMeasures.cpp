@@ -14,9 +14,13 @@ bool ColourMatch::Matches(QRgb pixel) const {
 
 namespace {
 
-QRect clipped(const QImage& image, const QRect& area) { return area.intersected(image.rect()); }
+QRect clipped(const QImage& image, const QRect& area) {
+    return area.intersected(image.rect());
+}
 
-int luminance(QRgb pixel) { return qGray(pixel); }
+int luminance(QRgb pixel) {
+    return qGray(pixel);
+}
 
 }  // namespace
 
@@ -59,7 +63,8 @@ double meanDifference(const QImage& image, const QRect& area, const QImage& refe
             if (!image.rect().contains(at)) return 255;
             QRgb shown = image.pixel(at);
             QRgb wanted = scaled.pixel(x, y);
-            total += std::abs(qRed(shown) - qRed(wanted)) + std::abs(qGreen(shown) - qGreen(wanted)) +
+            total += std::abs(qRed(shown) - qRed(wanted)) +
+                     std::abs(qGreen(shown) - qGreen(wanted)) +
                      std::abs(qBlue(shown) - qBlue(wanted));
             samples += 3;
         }

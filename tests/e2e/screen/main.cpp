@@ -6,7 +6,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -30,12 +29,14 @@ constexpr const char* kUsage =
     "       jv-screen pixel IMAGE X Y                      prints R G B\n"
     "       jv-screen count IMAGE X Y W H R G B TOL        pixels of that colour\n"
     "       jv-screen bounds IMAGE X Y W H R G B TOL       X Y W H around them\n"
-    "       jv-screen band IMAGE X Y W H R G B TOL         Y H of the first rows half of that colour\n"
+    "       jv-screen band IMAGE X Y W H R G B TOL         Y H of the first rows half of that "
+    "colour\n"
     "       jv-screen stretches IMAGE X Y W H R G B TOL    START LENGTH of each stretch unlike\n"
     "                                                      the colour along a line 1 pixel high\n"
     "                                                      or wide\n"
     "       jv-screen darkest IMAGE X Y W H                lowest luminance, 0 to 255\n"
-    "       jv-screen difference IMAGE X Y W H REF INSET   mean channel difference from REF scaled\n"
+    "       jv-screen difference IMAGE X Y W H REF INSET   mean channel difference from REF "
+    "scaled\n"
     "       jv-screen wait MS MEASURE ARGS... OP VALUE     repeats a one-number MEASURE on the\n"
     "                                                      screen until it holds (OP: -lt -le\n"
     "                                                      -eq -ne -ge -gt); status 1 on time-out\n"
@@ -107,7 +108,8 @@ std::optional<Measure> parseMeasure(const std::vector<std::string>& args, size_t
             return Measured{{double(qRed(pixel)), double(qGreen(pixel)), double(qBlue(pixel))}};
         };
     }
-    if ((name == "count" || name == "bounds" || name == "band" || name == "stretches") && parseInts(args, 2, 8, n)) {
+    if ((name == "count" || name == "bounds" || name == "band" || name == "stretches") &&
+        parseInts(args, 2, 8, n)) {
         used = 10;
         QRect area(n[0], n[1], n[2], n[3]);
         ColourMatch match{QColor(n[4], n[5], n[6]), n[7]};
@@ -165,7 +167,8 @@ void print(const Measured& measured) {
     std::string line;
     for (double value : measured.values) {
         char text[32];
-        std::snprintf(text, sizeof text, value == static_cast<long>(value) ? "%.0f" : "%.2f", value);
+        std::snprintf(text, sizeof text, value == static_cast<long>(value) ? "%.0f" : "%.2f",
+                      value);
         if (!line.empty()) line += ' ';
         line += text;
     }
@@ -225,8 +228,7 @@ int waitFor(const std::vector<std::string>& args) {
     std::vector<std::string> measureArgs(args.begin() + 2, args.end());
     size_t used = 0;
     std::optional<Measure> measure = parseMeasure(measureArgs, used);
-    if (!measure || measureArgs.size() != used + 2 || measureArgs[1] != kLiveScreen)
-        return usage();
+    if (!measure || measureArgs.size() != used + 2 || measureArgs[1] != kLiveScreen) return usage();
     const std::string& op = measureArgs[used];
     double wanted = std::strtod(measureArgs[used + 1].c_str(), nullptr);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
