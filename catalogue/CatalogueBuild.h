@@ -14,7 +14,8 @@
 namespace jv {
 
 // The games in the emulator's order, read from the emulator in the given
-// folder; no more than kRomCountBound of them. readListedGames is the one in use.
+// folder; no more than kRomCountBound of them. readGamesOfEitherKind (GameSources.h) is the one in
+// use.
 using GameSource = std::function<RomTable(const std::string& emulatorFolder)>;
 
 // jvCreateRomFile with the emulator's folder and the source given: makes the

@@ -33,7 +33,11 @@ void readRomInfo(const std::string& emulatorFolder, ROMType* table, int count) {
 }
 
 RomTable readListedGames(const std::string& emulatorFolder) {
-    RomTable games(boundedRomCount(readRomCount(emulatorFolder)));
+    return readAnnouncedGames(emulatorFolder, readRomCount(emulatorFolder));
+}
+
+RomTable readAnnouncedGames(const std::string& emulatorFolder, int announced) {
+    RomTable games(boundedRomCount(announced));
     const int count = static_cast<int>(games.size());
     readRomNames(emulatorFolder, games.data(), count);
     readRomInfo(emulatorFolder, games.data(), count);

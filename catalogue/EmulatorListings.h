@@ -20,6 +20,8 @@ void readRomInfo(const std::string& emulatorFolder, ROMType* table, int count);
 // the count listing announces (bounded, see boundedRomCount), record k filled
 // from the k-th game line of both other listings. The game source of a build.
 RomTable readListedGames(const std::string& emulatorFolder);
+// The same with the count listing's number already known.
+RomTable readAnnouncedGames(const std::string& emulatorFolder, int announced);
 
 }  // namespace jv
 

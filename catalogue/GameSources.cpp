@@ -10,11 +10,7 @@ RomTable readGamesOfEitherKind(const std::string& emulatorFolder, const BuildPro
     int announced = readRomCount(emulatorFolder);
     if (announced > 0) {
         rememberEmulatorKind(EmulatorKind::Classic);
-        RomTable games(boundedRomCount(announced));
-        const int count = static_cast<int>(games.size());
-        readRomNames(emulatorFolder, games.data(), count);
-        readRomInfo(emulatorFolder, games.data(), count);
-        return games;
+        return readAnnouncedGames(emulatorFolder, announced);
     }
     if (progress.started) progress.started();
     RomTable games;

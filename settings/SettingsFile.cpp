@@ -97,6 +97,8 @@ void setSettingsDefaults(VaulterConfigClass& settings) {
     for (int32& option : settings.check_options) option = 0;
     settings.x_res_text = "800";
     settings.y_res_text = "600";
+    settings.frame =
+        BRect(settings.frame_left, settings.frame_top, settings.frame_right, settings.frame_bottom);
 }
 
 std::string formatSettings(const VaulterConfigClass& settings) {

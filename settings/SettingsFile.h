@@ -22,7 +22,7 @@ namespace jv {
 
 inline constexpr const char* kSettingsPath = "/boot/home/config/settings/Tolvo/Joyvault/JV.cfg";
 
-// Frame 100, 80, 800, 600; row 0; MAME; every option off; "800" by "600".
+// Frame 100, 80, 800, 600 (the edges and `frame`); row 0; MAME; every option off; "800" by "600".
 void setSettingsDefaults(VaulterConfigClass& settings);
 
 // The file's text for `settings`.

@@ -55,8 +55,6 @@ void VaulterWindow::LoadSettings(VaulterConfigClass& settings) {
         jv::setSettingsDefaults(settings);
         jv::writeSettingsFile(settings);
     }
-    settings.frame =
-        BRect(settings.frame_left, settings.frame_top, settings.frame_right, settings.frame_bottom);
     MoveTo(settings.frame.left, settings.frame.top);
     std::copy(std::begin(settings.check_options), std::end(settings.check_options), check_options);
     x_res_text = settings.x_res_text;

@@ -92,10 +92,6 @@ thread_id BApplication::Run() {
     return Thread();
 }
 
-void BApplication::Quit() {
-    BLooper::Quit();
-}
-
 status_t BApplication::GetAppInfo(app_info* info) const {
     if (info == nullptr) return B_BAD_VALUE;
     info->thread = Thread();

@@ -21,7 +21,6 @@ public:
     ~BApplication() override;
 
     thread_id Run() override;
-    void Quit() override;
     status_t GetAppInfo(app_info* info) const;
     const std::string& Signature() const { return m_signature; }
 

@@ -127,12 +127,7 @@ void BLooper::Quit() {
     QuitMode expected = QuitMode::None;
     if (!m_quitMode.compare_exchange_strong(expected, QuitMode::Joined)) return;
     // Waiting with our lock held would keep the loop from finishing its message.
-    int depth = 0;
-    while (IsLocked()) {
-        Unlock();
-        ++depth;
-    }
-    (void)depth;
+    while (IsLocked()) Unlock();
     m_port->Close();
     m_port->Wake();
     if (m_thread.joinable()) m_thread.join();

@@ -25,7 +25,6 @@ arcade="$e2e_root/arcade"
 settings="$e2e_root/config/Tolvo/Joyvault"
 launcher_out="$JV_E2E_OUT/launcher.out"
 launcher_err="$JV_E2E_OUT/launcher.err"
-e2e_failures=0
 e2e_helper_pids=()
 
 e2e_cleanup() {
@@ -45,18 +44,7 @@ trap e2e_cleanup EXIT
 # A test stopped from outside still cleans up on its way out.
 trap 'exit 143' TERM INT HUP
 
-# Each check says what it looked at; a failed one is counted and the test
-# goes on, so that one run shows everything that is wrong.
-expect() {
-    local description=$1
-    shift
-    if "$@"; then
-        printf 'ok      %s\n' "$description"
-    else
-        printf 'FAILED  %s\n' "$description"
-        e2e_failures=$((e2e_failures + 1))
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 # Like expect, but nothing after it makes sense when it fails.
 require() {
@@ -78,8 +66,8 @@ not() {
 }
 
 e2e_finish() {
-    if [ "$e2e_failures" -ne 0 ]; then
-        echo "$e2e_failures check(s) failed; screenshots in $JV_E2E_OUT"
+    if [ "$check_failures" -ne 0 ]; then
+        echo "$check_failures check(s) failed; screenshots in $JV_E2E_OUT"
         exit 1
     fi
     exit 0

@@ -5,18 +5,7 @@ set -u
 : "${JV_BUILD_DIR:?}"
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/jv-install.XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
-failures=0
-
-expect() {
-    local description=$1
-    shift
-    if "$@"; then
-        printf 'ok      %s\n' "$description"
-    else
-        printf 'FAILED  %s\n' "$description"
-        failures=$((failures + 1))
-    fi
-}
+source "$(dirname "$0")/checks.sh"
 
 entry_value() {
     sed -n "s/^$1=//p" "$prefix/share/applications/joyvault.desktop"
@@ -43,4 +32,4 @@ status=0
 error=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/joyvault" 2>&1 >/dev/null) || status=$?
 expect "the installed launcher, without a display, fails with one line" \
     test "$status" -ne 0 -a "$status" -lt 128 -a "$(printf '%s\n' "$error" | wc -l)" -eq 1
-exit $((failures != 0))
+exit $((check_failures != 0))
