@@ -125,7 +125,9 @@ TEST_F(LaunchTest, TheWindowWaitsForTheGameAndHandlesInputMadeMeanwhileInOrder) 
     ASSERT_EQ(mkfifo(gate.c_str(), 0600), 0);
     ::testing::internal::CaptureStdout();
     user.PressEnterOnRow(window, window->list_view, 0);
-    // The game now holds the window's thread; what the user does waits.
+    // The row's invocation queues the launch behind whatever is posted next, so
+    // wait until the game runs: from then on it holds the window's thread.
+    ASSERT_TRUE(waitForLaunches(1));
     user.Click(window, window->sound_check);
     user.Type(window, window->x_res, "1024", true);
     user.Type(window, window->x_res, "1280", true);

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace jv::test {
 namespace {
@@ -114,6 +116,14 @@ std::vector<std::vector<std::string>> LauncherFixture::launches() const {
 
 int LauncherFixture::emulatorRuns() const {
     return static_cast<int>(lines(readFile(arcade() + "/runs.log")).size());
+}
+
+bool LauncherFixture::waitForLaunches(size_t count) const {
+    for (int tries = 0; tries < 1000; ++tries) {
+        if (launches().size() >= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 std::vector<std::string> lines(const std::string& text) {

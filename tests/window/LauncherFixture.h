@@ -51,6 +51,8 @@ protected:
     std::vector<std::vector<std::string>> launches() const;
     // How often the stand-in emulator ran at all.
     int emulatorRuns() const;
+    // Waits (a few seconds at most) until the stand-in emulator has seen `count` launches.
+    bool waitForLaunches(size_t count) const;
 
     TempFolder m_root;
     ScopedCurrentFolder m_keepFolder;
