@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <thread>
 
 #include "BuildProgressWindow.h"
 #include "LauncherFixture.h"
@@ -29,10 +30,15 @@ TEST_F(BuildProgressTest, CountsTheGamesAndGoesOnlyWhenTheBuildSaysSo) {
     EXPECT_TRUE(display.WasClosed(progress));
 }
 
-// The progress window of a build, if one was shown: its last text.
+// The progress window of a build, if one was shown: its last text, once it
+// has gone. It goes on its own thread, a moment after the build has ended.
 std::optional<std::string> progressShown(const jv::HeadlessDisplay& display) {
     for (const jv::WindowState& window : display.ShownWindows()) {
-        if (auto text = display.FindView(window.id, "progress_text")) return text->label;
+        if (!display.FindView(window.id, "progress_text")) continue;
+        for (int tries = 0; tries < 500 && !display.WasClosed(window.id); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!display.WasClosed(window.id)) return "still shown";
+        return display.FindView(window.id, "progress_text")->label;
     }
     return std::nullopt;
 }
