@@ -2,27 +2,129 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-namespace jv {
+#include <algorithm>
+#include <functional>
+#include <system_error>
+#include <thread>
 
-RomArchives::RomArchives() {
-    DIR* folder = opendir("ROMS");
-    if (folder == nullptr) return;
-    while (const dirent* entry = readdir(folder)) m_names.insert(entry->d_name);
-    closedir(folder);
+namespace jv {
+namespace {
+
+constexpr size_t kNamesPerThread = 1024;
+constexpr unsigned kMostThreads = 4;
+
+size_t hashOf(std::string_view name) {
+    return std::hash<std::string_view>{}(name);
+}
+
+}  // namespace
+
+void FolderNames::Add(std::string_view name) {
+    m_starts.push_back(static_cast<uint32_t>(m_block.size()));
+    m_block.append(name);
+    m_block.push_back('\0');
+}
+
+std::string_view FolderNames::NameAt(uint32_t index) const {
+    return m_block.c_str() + m_starts[index];
+}
+
+void FolderNames::Seal() {
+    size_t size = 16;
+    while (size < 2 * m_starts.size()) size *= 2;
+    m_slots.assign(size, 0);
+    for (uint32_t i = 0; i < m_starts.size(); ++i) {
+        size_t slot = hashOf(NameAt(i)) & (size - 1);
+        while (m_slots[slot] != 0) slot = (slot + 1) & (size - 1);
+        m_slots[slot] = i + 1;
+    }
+}
+
+bool FolderNames::Contains(std::string_view name) const {
+    if (m_slots.empty()) return false;
+    size_t mask = m_slots.size() - 1;
+    for (size_t slot = hashOf(name) & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+        if (NameAt(m_slots[slot] - 1) == name) return true;
+    }
+    return false;
+}
+
+RomArchives::RomArchives(const std::string& folder) : m_path(folder) {
+    // A folder that can be searched but not read still answers lookups.
+    m_folder = open(m_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    DIR* listing = opendir(m_path.c_str());
+    if (listing == nullptr) return;
+    std::vector<std::string> archives;
+    while (const dirent* entry = readdir(listing)) {
+        std::string_view name = entry->d_name;
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".zip") archives.emplace_back(name);
+    }
+    closedir(listing);
+    std::vector<char> readable(archives.size(), 0);
+    auto check = [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) readable[i] = Readable(archives[i]) ? 1 : 0;
+    };
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    threads =
+        static_cast<unsigned>(std::min<size_t>(threads, archives.size() / kNamesPerThread + 1));
+    size_t share = (archives.size() + threads - 1) / threads;
+    std::vector<std::thread> helpers;
+    // The calling thread takes the first share; a helper that cannot start
+    // leaves its share to the calling thread as well.
+    for (unsigned t = 1; t < threads; ++t) {
+        size_t from = std::min(archives.size(), t * share);
+        size_t to = std::min(archives.size(), from + share);
+        try {
+            helpers.emplace_back(check, from, to);
+        } catch (const std::system_error&) {
+            check(from, to);
+        }
+    }
+    check(0, std::min(archives.size(), share));
+    for (std::thread& helper : helpers) helper.join();
+    for (size_t i = 0; i < archives.size(); ++i) {
+        if (readable[i]) m_readable.Add(archives[i]);
+    }
+    m_readable.Seal();
     m_listed = true;
 }
 
-bool RomArchives::Present(const std::string& romName) const {
-    std::string file = romName + ".zip";
-    // A name with a folder in it is not among the folder's own entries.
-    if (m_listed && file.find('/') == std::string::npos && m_names.count(file) == 0) return false;
-    return Readable("ROMS/" + file);
+RomArchives::~RomArchives() {
+    if (m_folder >= 0) close(m_folder);
 }
 
-bool RomArchives::Readable(const std::string& path) {
-    return faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0;
+RomArchives::RomArchives(RomArchives&& other) noexcept
+    : m_path(std::move(other.m_path)),
+      m_listed(other.m_listed),
+      m_folder(other.m_folder),
+      m_readable(std::move(other.m_readable)) {
+    other.m_folder = -1;
+    other.m_listed = false;
+}
+
+bool RomArchives::Present(std::string_view romName) const {
+    // No file name holds a NUL; the path would stop at it and name another file.
+    if (romName.find('\0') != std::string_view::npos) return false;
+    std::string file;
+    file.reserve(romName.size() + 9);
+    file.append(romName).append(".zip");
+    // A name with a folder in it is not among the folder's own entries.
+    if (m_listed && file.find('/') == std::string::npos) return m_readable.Contains(file);
+    return Readable(file);
+}
+
+bool RomArchives::IsFolder(const char* path) const {
+    struct stat read, named;
+    return m_folder >= 0 && fstat(m_folder, &read) == 0 && stat(path, &named) == 0 &&
+           read.st_dev == named.st_dev && read.st_ino == named.st_ino;
+}
+
+bool RomArchives::Readable(const std::string& file) const {
+    if (m_folder >= 0) return faccessat(m_folder, file.c_str(), R_OK, AT_EACCESS) == 0;
+    return faccessat(AT_FDCWD, (m_path + "/" + file).c_str(), R_OK, AT_EACCESS) == 0;
 }
 
 }  // namespace jv

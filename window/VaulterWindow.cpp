@@ -6,10 +6,13 @@
 #include <Display.h>
 #include <HostPath.h>
 #include <MameCfgCopy.h>
+#include <ReadAhead.h>
 #include <TraceLine.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
+#include <optional>
 
 #include "BuildProgressWindow.h"
 #include "MessageCodes.h"
@@ -32,12 +35,13 @@ VaulterWindow::VaulterWindow(BRect frame)
     VaulterConfigClass settings;
     LoadSettings(settings);
     jvCopyMameCfg();
-    EnsureCatalogue();
+    bool asked = EnsureCatalogue();
     m_count = jvGetRomCount();
     emulator_program = "mame";
     BuildViews(settings);
+    std::future<jv::RomArchives> archives = ReadRomsFolder(asked);
     jvPopulateRoms(romTable);
-    FillList();
+    FillList(archives.get());
     game_view->AddChild(scroll_view);
     list_view->Select(settings.selected_rom, false);
     list_view->ScrollToSelection();
@@ -61,8 +65,24 @@ void VaulterWindow::LoadSettings(VaulterConfigClass& settings) {
     y_res_text = settings.y_res_text;
 }
 
-void VaulterWindow::EnsureCatalogue() {
-    if (jvCheckRomFile()) return;
+// ROMS/ as the process read it ahead, when it is still the folder at hand and
+// no alert has held the start-up since, taken once the catalogue is in;
+// otherwise read now, while the catalogue loads. At 40,000 games either
+// reading takes milliseconds.
+std::future<jv::RomArchives> VaulterWindow::ReadRomsFolder(bool askedForCatalogue) {
+    using ArchivesAhead = jv::ReadAhead<jv::RomArchives>;
+    if (!askedForCatalogue && ArchivesAhead::Pending()) {
+        return std::async(std::launch::deferred, [] {
+            std::optional<jv::RomArchives> ahead = ArchivesAhead::Take();
+            if (ahead && ahead->IsFolder("ROMS")) return std::move(*ahead);
+            return jv::RomArchives();
+        });
+    }
+    return std::async(std::launch::async, [] { return jv::RomArchives(); });
+}
+
+bool VaulterWindow::EnsureCatalogue() {
+    if (jvCheckRomFile()) return false;
     auto* alert = new BAlert("romalert", "My ROMFile doesn't exist.", "Quit", "Go For It", "What?",
                              B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_WARNING_ALERT);
     alert->SetShortcut(kAnswerQuit, B_ESCAPE);
@@ -74,6 +94,7 @@ void VaulterWindow::EnsureCatalogue() {
             BuildCatalogue();
             break;
     }
+    return true;
 }
 
 void VaulterWindow::BuildCatalogue() {
@@ -95,11 +116,10 @@ void VaulterWindow::BuildCatalogue() {
     jv::display().RunWhileShowing([&report] { jvCreateRomFile(report); });
 }
 
-void VaulterWindow::FillList() {
+void VaulterWindow::FillList(const jv::RomArchives& archives) {
     // The table holds at least the count once loaded; the bound keeps a row
     // from ever standing for a record that is not there.
     m_count = std::clamp<int32>(m_count, 0, static_cast<int32>(romTable.size()));
-    jv::RomArchives archives;
     for (int32 i = 0; i < m_count; ++i) {
         const ROMType& record = romTable[static_cast<size_t>(i)];
         auto* item = new BStringItem(record.desc.c_str(), 0, true);

@@ -23,9 +23,11 @@
 #include <TextControl.h>
 #include <Window.h>
 
+#include <future>
 #include <string>
 
 #include "ROMType.h"
+#include "RomArchives.h"
 #include "VaulterConfigClass.h"
 #include "VaulterViews.h"
 
@@ -39,14 +41,16 @@ public:
 
 private:
     void LoadSettings(VaulterConfigClass& settings);
-    void EnsureCatalogue();
+    // Whether the catalogue was missing, so that the user was asked.
+    bool EnsureCatalogue();
+    std::future<jv::RomArchives> ReadRomsFolder(bool askedForCatalogue);
     void BuildCatalogue();
     void BuildViews(const VaulterConfigClass& settings);
     void BuildLaunchBox(BRect listFrame, int32 emulatorChoice);
     void BuildInfoPage();
     void BuildMamePage();
     void AddTabs();
-    void FillList();
+    void FillList(const jv::RomArchives& archives);
     BCheckBox* AddOptionCheck(BRect frame, const char* name, const char* label, uint32 code,
                               int option);
 

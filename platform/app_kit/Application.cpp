@@ -30,6 +30,8 @@ WindowCount& windows() {
 std::mutex executableMutex;
 std::string executableOverride;
 
+}  // namespace
+
 std::string executablePath() {
     {
         std::lock_guard guard(executableMutex);
@@ -40,8 +42,6 @@ std::string executablePath() {
     if (length <= 0) return "";
     return std::string(buffer, static_cast<size_t>(length));
 }
-
-}  // namespace
 
 void setExecutablePath(const std::string& path) {
     std::lock_guard guard(executableMutex);

@@ -35,6 +35,8 @@ namespace jv {
 // What GetAppInfo names as the running executable. Tests put the launcher into
 // a stand-in emulator's folder this way; an empty path goes back to the real one.
 void setExecutablePath(const std::string& path);
+// The running executable, as GetAppInfo names it; usable before any application exists.
+std::string executablePath();
 
 // Windows say when their thread starts and when it has finished, so that
 // Run() returns only after the last one is gone.

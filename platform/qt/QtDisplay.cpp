@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -67,9 +69,20 @@ QtDisplay::QtDisplay(std::unique_ptr<QApplication> application)
     : m_ownedApplication(std::move(application)), m_context(std::make_unique<QObject>()) {
     // Windows come and go with their BWindows, never by Qt's own rule.
     qApp->setQuitOnLastWindowClosed(false);
+    // Qt reads the system's fonts the first time a widget measures a text,
+    // some ten milliseconds; a thread of its own does it meanwhile, while the
+    // launcher reads its catalogue. Qt's font database is safe in any thread.
+    if (m_ownedApplication) {
+        m_fontWarmUp = std::thread([] {
+            QFontDatabase::families();
+            QFontMetrics(QGuiApplication::font()).height();
+        });
+    }
 }
 
 QtDisplay::~QtDisplay() {
+    // Before the application it reads from goes.
+    if (m_fontWarmUp.joinable()) m_fontWarmUp.join();
     if (&display() == this) setDisplay(nullptr);
     std::vector<qt::AlertDialog*> alerts = m_openAlerts;
     for (qt::AlertDialog* alert : alerts) {

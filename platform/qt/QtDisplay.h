@@ -21,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 class QApplication;
 class QEventLoop;
@@ -88,6 +89,7 @@ private:
     void Forget(WindowId window);
 
     std::unique_ptr<QApplication> m_ownedApplication;
+    std::thread m_fontWarmUp;            // joined before the application goes
     std::unique_ptr<QObject> m_context;  // lives on the Qt thread; queued calls go to it
 
     mutable std::mutex m_mutex;

@@ -1,5 +1,8 @@
+#include <ReadAhead.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,3 +118,46 @@ TEST_F(CatalogueLoadTest, ANegativeOrUnreadableCountIsZero) {
 }
 
 }  // namespace
+
+// ROMList read ahead, as the process does it while its display starts.
+class CatalogueReadAheadTest : public CatalogueLoadTest {};
+
+TEST_F(CatalogueReadAheadTest, AnUnchangedFileIsTakenFromTheReadAhead) {
+    const ROMType aqua = game("aquajet", "Aqua Jet Rally", "1987", "Harbourline");
+    WriteRomList("1\n" + record(aqua));
+    jv::ReadAhead<jv::RomFileAhead> ahead(jv::romFileReading());
+    EXPECT_EQ(Populate(), "1\nAqua Jet Rally\n");
+    EXPECT_FALSE(jv::ReadAhead<jv::RomFileAhead>::Pending());
+    RomTable expected(kMaxRoms);
+    expected[0] = aqua;
+    EXPECT_EQ(romTable, expected);
+}
+
+TEST_F(CatalogueReadAheadTest, AFileThatChangedOrWentSinceIsReadAgain) {
+    const ROMType aqua = game("aquajet", "Aqua Jet Rally", "1987", "Harbourline");
+    const ROMType brick = game("brickbrn", "Brick Baron", "1982", "Tolvo");
+    struct Case {
+        const char* what;
+        std::string before;  // empty: no file when the reading starts
+        std::string after;   // empty: no file when the window loads
+        std::string printed;
+    } cases[] = {
+        {"rewritten", "1\n" + record(aqua), "2\n" + record(aqua) + record(brick),
+         "2\nBrick Baron\n"},
+        {"written since", "", "1\n" + record(brick), "1\nBrick Baron\n"},
+        {"removed", "1\n" + record(aqua), "", "0\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(settings.RomList());
+        romTable = RomTable(kMaxRoms);
+        if (!c.before.empty()) WriteRomList(c.before);
+        jv::ReadAhead<jv::RomFileAhead> ahead(jv::romFileReading());
+        // Once it has read, the file changes under it.
+        std::optional<jv::RomFileAhead> read = jv::ReadAhead<jv::RomFileAhead>::Take();
+        std::filesystem::remove(settings.RomList());
+        if (!c.after.empty()) WriteRomList(c.after);
+        jv::ReadAhead<jv::RomFileAhead> again([&read] { return std::move(*read); });
+        EXPECT_EQ(Populate(), c.printed);
+    }
+}

@@ -34,6 +34,23 @@ TEST(RomArchivesTest, AnArchiveIsThereWhenItCanBeOpenedForReading) {
     }
 }
 
+TEST(RomArchivesTest, AFolderNamedByItsPathAnswersForItselfWhereverTheProcessIs) {
+    TempFolder arcade;
+    ScopedCurrentFolder keep;
+    std::filesystem::create_directories(arcade / "ROMS");
+    std::filesystem::create_directories(arcade / "other/ROMS");
+    writeFile(arcade / "ROMS/alpha.zip", "PK");
+    RomArchives archives(arcade / "ROMS");
+    EXPECT_TRUE(archives.Present("alpha"));
+    EXPECT_FALSE(archives.Present("bravo"));
+    ASSERT_EQ(chdir(arcade.Path().c_str()), 0);
+    EXPECT_TRUE(archives.IsFolder("ROMS"));
+    EXPECT_TRUE(archives.IsFolder("./ROMS/"));
+    EXPECT_FALSE(archives.IsFolder("other/ROMS"));
+    EXPECT_FALSE(archives.IsFolder("missing"));
+    EXPECT_FALSE(RomArchives(arcade / "missing").IsFolder("missing"));
+}
+
 TEST(RomArchivesTest, WithoutAFolderNothingIsThere) {
     TempFolder arcade;
     ScopedCurrentFolder keep;
@@ -53,6 +70,8 @@ TEST(RomArchivesTest, AFolderThatCannotBeListedIsTriedNameByName) {
     RomArchives archives;
     EXPECT_TRUE(archives.Present("alpha"));
     EXPECT_FALSE(archives.Present("bravo"));
+    // The path would stop at the NUL and name "alpha" itself.
+    EXPECT_FALSE(archives.Present(std::string_view("alpha.zip\0x", 11)));
 }
 
 }  // namespace

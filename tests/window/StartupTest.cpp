@@ -1,7 +1,12 @@
 #include <Alert.h>
+#include <ReadAhead.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <future>
+
 #include "LauncherFixture.h"
+#include "RomArchives.h"
 
 namespace jv::test {
 namespace {
@@ -183,6 +188,48 @@ TEST_F(StartupTest, ACatalogueBeyondTheFirstTableGrowsIt) {
                      "g12004");
     });
     close(window);
+}
+
+// What the process read of ROMS/ while its display started counts only when
+// it is the folder at hand, and only when no alert held the start-up since.
+TEST_F(StartupTest, ArchivesReadAheadCountOnlyForThisFolderAndAStartThatDidNotWait) {
+    using ArchivesAhead = jv::ReadAhead<jv::RomArchives>;
+    std::filesystem::create_directories(m_root / "elsewhere/ROMS");
+    writeFile(m_root / "elsewhere/ROMS/alpha.zip", "PK");
+    {
+        writeCatalogue({{"alpha", "A alpha", "1980", "Vexa", false},
+                        {"bravo", "B bravo", "1981", "Vexa", true}});
+        ArchivesAhead other([folder = m_root / "elsewhere/ROMS"] { return RomArchives(folder); });
+        VaulterWindow* window = open();
+        onWindow(window, [&] {
+            EXPECT_FALSE(window->list_view->ItemAt(0)->IsEnabled());
+            EXPECT_TRUE(window->list_view->ItemAt(1)->IsEnabled());
+        });
+        close(window);
+    }
+    {
+        // Read before the alert; the archive arrives while the user answers it.
+        std::filesystem::remove(romList());
+        setListings(kList, kFull, kGames);
+        std::promise<void> read;
+        ArchivesAhead early([folder = arcade() + "/ROMS", &read] {
+            RomArchives archives(folder);
+            read.set_value();
+            return archives;
+        });
+        read.get_future().wait();
+        writeFile(arcade() + "/ROMS/zulu.zip", "PK");
+        display.QueueAlertAnswer(1);
+        ::testing::internal::CaptureStdout();
+        VaulterWindow* window = open();
+        ::testing::internal::GetCapturedStdout();
+        onWindow(window, [&] {
+            ASSERT_EQ(rowTexts(window),
+                      (std::vector<std::string>{"Bravo 2", "Zulu Attack", "alpha strike"}));
+            EXPECT_TRUE(window->list_view->ItemAt(1)->IsEnabled());
+        });
+        close(window);
+    }
 }
 
 }  // namespace
