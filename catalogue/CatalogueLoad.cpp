@@ -6,8 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "LineSource.h"
 #include "RomFile.h"
@@ -28,20 +34,91 @@ jv::RomFileLoad readOpenRomFile(std::FILE* file, RomTable& romTable) {
     return load;
 }
 
+// The whole of an open file; false when reading it failed.
+bool readWhole(int descriptor, off_t sizeHint, std::string& text) {
+    text.resize(static_cast<size_t>(sizeHint > 0 ? sizeHint : 0) + 1);
+    size_t filled = 0;
+    for (;;) {
+        if (filled == text.size()) text.resize(text.size() * 2);
+        ssize_t got = read(descriptor, text.data() + filled, text.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) break;
+        filled += static_cast<size_t>(got);
+    }
+    text.resize(filled);
+    return true;
+}
+
+// Where record `first` begins in `records`, the text after the count line,
+// scanning on from record `from` at `offset`; the text's end when it ends first.
+size_t recordStart(std::string_view records, int from, size_t offset, int first) {
+    size_t linesToSkip = static_cast<size_t>(first - from) * 6;
+    while (linesToSkip > 0 && offset < records.size()) {
+        const void* feed = std::memchr(records.data() + offset, '\n', records.size() - offset);
+        if (feed == nullptr) return records.size();
+        offset = static_cast<size_t>(static_cast<const char*>(feed) - records.data()) + 1;
+        --linesToSkip;
+    }
+    return linesToSkip == 0 ? offset : records.size();
+}
+
+// The records of a ROMList held whole in memory, a large one in a few shares
+// read side by side: each share starts on a record's first line, so every
+// record is read exactly as a reading from the top reads it.
+jv::RomFileLoad readRomText(std::string_view text, RomTable& romTable) {
+    constexpr int kRecordsPerShare = 8000;
+    constexpr int kMostShares = 4;
+    jv::ViewLines lines(text);
+    jv::RomFileLoad load;
+    load.count = jv::readRomFileCount(lines);
+    if (romTable.size() < static_cast<size_t>(load.count)) romTable.resize(load.count);
+    std::string_view records = lines.Rest();
+    int shares = std::clamp(load.count / kRecordsPerShare, 1, kMostShares);
+    std::vector<int> first(shares + 1), read(shares, 0);
+    std::vector<size_t> start(shares + 1);
+    for (int k = 0; k <= shares; ++k) {
+        first[k] = static_cast<int>(static_cast<long long>(load.count) * k / shares);
+        start[k] = k == 0 ? 0 : recordStart(records, first[k - 1], start[k - 1], first[k]);
+    }
+    auto readShare = [&](int k) {
+        jv::ViewLines share(records.substr(start[k], start[k + 1] - start[k]));
+        read[k] =
+            jv::readRomFileRecords(share, romTable.data() + first[k], first[k + 1] - first[k]);
+    };
+    std::vector<std::thread> helpers;
+    for (int k = 1; k < shares; ++k) {
+        try {
+            helpers.emplace_back(readShare, k);
+        } catch (const std::system_error&) {
+            readShare(k);
+        }
+    }
+    readShare(0);
+    for (std::thread& helper : helpers) helper.join();
+    // As from the top: the records up to the first share that ran out of lines.
+    load.recordsRead = load.count;
+    for (int k = 0; k < shares; ++k) {
+        if (read[k] < first[k + 1] - first[k]) {
+            load.recordsRead = first[k] + read[k];
+            break;
+        }
+    }
+    return load;
+}
+
 jv::RomFileAhead readRomFileAhead(const std::string& path) {
     jv::RomFileAhead ahead;
     int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return ahead;
     struct stat status;
-    std::FILE* file = fstat(descriptor, &status) == 0 ? fdopen(descriptor, "r") : nullptr;
-    if (file == nullptr) {
-        close(descriptor);
-        return ahead;
-    }
+    std::string text;
+    bool read = fstat(descriptor, &status) == 0 && readWhole(descriptor, status.st_size, text);
+    close(descriptor);
+    if (!read) return ahead;
     ahead.table = RomTable(kMaxRoms);
-    ahead.load = readOpenRomFile(file, ahead.table);
+    ahead.load = readRomText(text, ahead.table);
     ahead.file = jv::identityOf(status);
-    std::fclose(file);
     return ahead;
 }
 

@@ -9,7 +9,7 @@ constexpr size_t kBlockSize = 64 * 1024;
 
 }  // namespace
 
-bool TextLines::Next(std::string_view& line) {
+bool ViewLines::Next(std::string_view& line) {
     if (m_rest.empty()) return false;
     size_t end = m_rest.find('\n');
     if (end == std::string_view::npos) {

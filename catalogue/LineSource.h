@@ -18,18 +18,30 @@ public:
     virtual bool Next(std::string_view& line) = 0;
 };
 
+// The lines of a text that someone else holds, for as long as they are read.
+class ViewLines final : public LineSource {
+public:
+    explicit ViewLines(std::string_view text) : m_rest(text) {}
+    bool Next(std::string_view& line) override;
+    // What the lines given so far have not taken.
+    std::string_view Rest() const { return m_rest; }
+
+private:
+    std::string_view m_rest;
+};
+
 // The lines of a text held in memory: captured output, a test's fixture.
 // It keeps its own copy of the text, which the lines it gives are views into.
 class TextLines final : public LineSource {
 public:
-    explicit TextLines(std::string text) : m_text(std::move(text)), m_rest(m_text) {}
+    explicit TextLines(std::string text) : m_text(std::move(text)), m_lines(m_text) {}
     TextLines(const TextLines&) = delete;
     TextLines& operator=(const TextLines&) = delete;
-    bool Next(std::string_view& line) override;
+    bool Next(std::string_view& line) override { return m_lines.Next(line); }
 
 private:
     std::string m_text;
-    std::string_view m_rest;
+    ViewLines m_lines;
 };
 
 // The lines of an open stream (a file or a pipe), read in large blocks. The

@@ -161,3 +161,43 @@ TEST_F(CatalogueReadAheadTest, AFileThatChangedOrWentSinceIsReadAgain) {
         EXPECT_EQ(Populate(), c.printed);
     }
 }
+
+// A large file is read in shares side by side; whatever it holds and wherever
+// it ends, every record must come out as a reading from the top gives it.
+TEST_F(CatalogueReadAheadTest, ReadsEveryFileAsTheLoadFromTheTopDoes) {
+    constexpr int kRecords = 25000;
+    std::string body;
+    for (int i = 0; i < kRecords; ++i) {
+        std::string n = std::to_string(i);
+        // Now and then an empty line, a CR, a tab or a long title, as stored files may hold.
+        std::string desc =
+            i % 997 == 0 ? std::string(9000, 'x') : "Title " + n + (i % 7 ? "" : "\r");
+        std::string manu = i % 501 == 0 ? "" : "Maker\t" + n;
+        body += "g" + n + "\n" + desc + "\n19" + n.substr(0, 2) + "\n" + manu + "\nN/A\nN/A\n";
+    }
+    std::string whole = "\n  \n" + std::to_string(kRecords) + "\n" + body;
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"whole", whole},
+        {"cut in the first share", whole.substr(0, whole.size() / 9)},
+        {"cut in the third share", whole.substr(0, whole.size() * 3 / 5 + 3)},
+        {"without its last line feed", whole.substr(0, whole.size() - 1)},
+        {"a count above its records", "30000\n" + body},
+        {"a count below its records", "9000\n" + body},
+        {"a count of more records than a table may hold", "99999999\n" + body},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteRomList(c.text);
+        RomTable expected(kMaxRoms);
+        jv::RomFileLoad expectedLoad = jv::loadRomFile(expected);
+        jv::ReadAhead<jv::RomFileAhead> ahead(jv::romFileReading());
+        std::optional<jv::RomFileAhead> read = jv::ReadAhead<jv::RomFileAhead>::Take();
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->load.count, expectedLoad.count);
+        EXPECT_EQ(read->load.recordsRead, expectedLoad.recordsRead);
+        EXPECT_TRUE(read->table == expected);
+    }
+}
