@@ -2,6 +2,7 @@
 
 #include <HostPath.h>
 #include <ReadAhead.h>
+#include <Shares.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,8 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "LineSource.h"
@@ -67,40 +66,31 @@ size_t recordStart(std::string_view records, int from, size_t offset, int first)
 // read side by side: each share starts on a record's first line, so every
 // record is read exactly as a reading from the top reads it.
 jv::RomFileLoad readRomText(std::string_view text, RomTable& romTable) {
-    constexpr int kRecordsPerShare = 8000;
-    constexpr int kMostShares = 4;
+    constexpr size_t kRecordsPerShare = 8000;
+    constexpr unsigned kMostShares = 4;
     jv::ViewLines lines(text);
     jv::RomFileLoad load;
     load.count = jv::readRomFileCount(lines);
     if (romTable.size() < static_cast<size_t>(load.count)) romTable.resize(load.count);
     std::string_view records = lines.Rest();
-    int shares = std::clamp(load.count / kRecordsPerShare, 1, kMostShares);
-    std::vector<int> first(shares + 1), read(shares, 0);
-    std::vector<size_t> start(shares + 1);
-    for (int k = 0; k <= shares; ++k) {
-        first[k] = static_cast<int>(static_cast<long long>(load.count) * k / shares);
-        start[k] = k == 0 ? 0 : recordStart(records, first[k - 1], start[k - 1], first[k]);
-    }
-    auto readShare = [&](int k) {
+    std::vector<size_t> bounds =
+        jv::shareBounds(static_cast<size_t>(load.count), kRecordsPerShare, kMostShares);
+    size_t shares = bounds.size() - 1;
+    std::vector<size_t> start(shares + 1, 0);
+    std::vector<int> read(shares, 0);
+    for (size_t k = 1; k <= shares; ++k)
+        start[k] = recordStart(records, static_cast<int>(bounds[k - 1]), start[k - 1],
+                               static_cast<int>(bounds[k]));
+    jv::runShares(bounds, [&](size_t k) {
         jv::ViewLines share(records.substr(start[k], start[k + 1] - start[k]));
-        read[k] =
-            jv::readRomFileRecords(share, romTable.data() + first[k], first[k + 1] - first[k]);
-    };
-    std::vector<std::thread> helpers;
-    for (int k = 1; k < shares; ++k) {
-        try {
-            helpers.emplace_back(readShare, k);
-        } catch (const std::system_error&) {
-            readShare(k);
-        }
-    }
-    readShare(0);
-    for (std::thread& helper : helpers) helper.join();
+        read[k] = jv::readRomFileRecords(share, romTable.data() + bounds[k],
+                                         static_cast<int>(bounds[k + 1] - bounds[k]));
+    });
     // As from the top: the records up to the first share that ran out of lines.
     load.recordsRead = load.count;
-    for (int k = 0; k < shares; ++k) {
-        if (read[k] < first[k + 1] - first[k]) {
-            load.recordsRead = first[k] + read[k];
+    for (size_t k = 0; k < shares; ++k) {
+        if (read[k] < static_cast<int>(bounds[k + 1] - bounds[k])) {
+            load.recordsRead = static_cast<int>(bounds[k]) + read[k];
             break;
         }
     }

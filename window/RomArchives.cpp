@@ -1,20 +1,18 @@
 #include "RomArchives.h"
 
+#include <Shares.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <functional>
-#include <system_error>
-#include <thread>
 
 namespace jv {
 namespace {
 
-constexpr size_t kNamesPerThread = 1024;
-constexpr unsigned kMostThreads = 4;
+constexpr size_t kNamesPerShare = 1024;
+constexpr unsigned kMostShares = 4;
 
 size_t hashOf(std::string_view name) {
     return std::hash<std::string_view>{}(name);
@@ -64,27 +62,11 @@ RomArchives::RomArchives(const std::string& folder) : m_path(folder) {
     }
     closedir(listing);
     std::vector<char> readable(archives.size(), 0);
-    auto check = [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) readable[i] = Readable(archives[i]) ? 1 : 0;
-    };
-    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
-    threads =
-        static_cast<unsigned>(std::min<size_t>(threads, archives.size() / kNamesPerThread + 1));
-    size_t share = (archives.size() + threads - 1) / threads;
-    std::vector<std::thread> helpers;
-    // The calling thread takes the first share; a helper that cannot start
-    // leaves its share to the calling thread as well.
-    for (unsigned t = 1; t < threads; ++t) {
-        size_t from = std::min(archives.size(), t * share);
-        size_t to = std::min(archives.size(), from + share);
-        try {
-            helpers.emplace_back(check, from, to);
-        } catch (const std::system_error&) {
-            check(from, to);
-        }
-    }
-    check(0, std::min(archives.size(), share));
-    for (std::thread& helper : helpers) helper.join();
+    std::vector<size_t> bounds = shareBounds(archives.size(), kNamesPerShare, kMostShares);
+    runShares(bounds, [&](size_t k) {
+        for (size_t i = bounds[k]; i < bounds[k + 1]; ++i)
+            readable[i] = Readable(archives[i]) ? 1 : 0;
+    });
     for (size_t i = 0; i < archives.size(); ++i) {
         if (readable[i]) m_readable.Add(archives[i]);
     }

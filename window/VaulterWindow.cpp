@@ -7,12 +7,14 @@
 #include <HostPath.h>
 #include <MameCfgCopy.h>
 #include <ReadAhead.h>
+#include <Shares.h>
 #include <TraceLine.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <future>
 #include <optional>
+#include <vector>
 
 #include "BuildProgressWindow.h"
 #include "MessageCodes.h"
@@ -24,6 +26,9 @@ namespace {
 constexpr const char* kWindowTitle = "Joyvault Version 1.0";
 
 enum AlertAnswer { kAnswerQuit = 0, kAnswerGoForIt = 1, kAnswerWhat = 2 };
+
+constexpr size_t kRowsPerShare = 5000;
+constexpr unsigned kMostShares = 4;
 
 }  // namespace
 
@@ -120,12 +125,18 @@ void VaulterWindow::FillList(const jv::RomArchives& archives) {
     // The table holds at least the count once loaded; the bound keeps a row
     // from ever standing for a record that is not there.
     m_count = std::clamp<int32>(m_count, 0, static_cast<int32>(romTable.size()));
-    for (int32 i = 0; i < m_count; ++i) {
-        const ROMType& record = romTable[static_cast<size_t>(i)];
-        auto* item = new BStringItem(record.desc.c_str(), 0, true);
-        if (!archives.Present(record.name)) item->SetEnabled(false);
-        list_view->AddItem(item);
-    }
+    // The rows are made, and their archives looked up, a few threads at a
+    // time; the list still takes them one by one, in order.
+    std::vector<BStringItem*> items(static_cast<size_t>(m_count));
+    std::vector<size_t> bounds = jv::shareBounds(items.size(), kRowsPerShare, kMostShares);
+    jv::runShares(bounds, [&](size_t k) {
+        for (size_t i = bounds[k]; i < bounds[k + 1]; ++i) {
+            const ROMType& record = romTable[i];
+            items[i] = new BStringItem(record.desc.c_str(), 0, true);
+            if (!archives.Present(record.name)) items[i]->SetEnabled(false);
+        }
+    });
+    for (BStringItem* item : items) list_view->AddItem(item);
 }
 
 const ROMType* VaulterWindow::RecordAt(int32 row) const {

@@ -171,21 +171,29 @@ TEST_F(StartupTest, TheSavedRowIsSelectedScrolledToAndShownOnceTheWindowRuns) {
     close(window);
 }
 
+// Large enough that its rows are made in several shares: each row still
+// stands for its own record, in order, greyed as its own archive says.
 TEST_F(StartupTest, ACatalogueBeyondTheFirstTableGrowsIt) {
     std::vector<Game> games;
     for (int i = 0; i < kMaxRoms + 5; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "g%05d", i);
-        games.push_back({name, name, "1990", "V", false});
+        games.push_back({name, name, "1990", "V", i % 3 == 0});
     }
     writeCatalogue(games);
     ::testing::internal::CaptureStdout();
     VaulterWindow* window = open();
     ::testing::internal::GetCapturedStdout();
     onWindow(window, [&] {
-        EXPECT_EQ(window->list_view->CountItems(), kMaxRoms + 5);
-        EXPECT_STREQ(static_cast<BStringItem*>(window->list_view->ItemAt(kMaxRoms + 4))->Text(),
-                     "g12004");
+        ASSERT_EQ(window->list_view->CountItems(), kMaxRoms + 5);
+        int wrong = 0;
+        for (int32 i = 0; i < kMaxRoms + 5; ++i) {
+            auto* item = static_cast<BStringItem*>(window->list_view->ItemAt(i));
+            if (games[static_cast<size_t>(i)].name != item->Text() ||
+                item->IsEnabled() != (i % 3 == 0))
+                ++wrong;
+        }
+        EXPECT_EQ(wrong, 0);
     });
     close(window);
 }
