@@ -1,6 +1,7 @@
 #include "QtDisplay.h"
 
 #include <Application.h>
+#include <fontconfig/fontconfig.h>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <exception>
 #include <future>
+#include <system_error>
 #include <thread>
 
 #include "AlertDialog.h"
@@ -60,29 +62,47 @@ std::unique_ptr<QtDisplay> QtDisplay::create(int& argc, char** argv, std::string
     // fail to start there (refused by the server, say), it ends the process
     // with one line of ours instead of an abort.
     previousHandler = qInstallMessageHandler(&startupMessage);
+    // Qt's fonts come from fontconfig, whose start (reading the system's font
+    // configuration) takes some eight milliseconds: it runs while Qt starts.
+    std::thread fontconfigStart;
+    try {
+        fontconfigStart = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+        // Qt starts fontconfig itself when it first needs a font.
+    }
     auto application = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previousHandler);
-    return std::unique_ptr<QtDisplay>(new QtDisplay(std::move(application)));
+    return std::unique_ptr<QtDisplay>(
+        new QtDisplay(std::move(application), std::move(fontconfigStart)));
 }
 
-QtDisplay::QtDisplay(std::unique_ptr<QApplication> application)
-    : m_ownedApplication(std::move(application)), m_context(std::make_unique<QObject>()) {
+QtDisplay::QtDisplay(std::unique_ptr<QApplication> application, std::thread fontconfigStart)
+    : m_ownedApplication(std::move(application)),
+      m_fontconfigStart(std::move(fontconfigStart)),
+      m_context(std::make_unique<QObject>()) {
     // Windows come and go with their BWindows, never by Qt's own rule.
     qApp->setQuitOnLastWindowClosed(false);
     // Qt reads the system's fonts the first time a widget measures a text,
     // some ten milliseconds; a thread of its own does it meanwhile, while the
     // launcher reads its catalogue. Qt's font database is safe in any thread.
-    if (m_ownedApplication) {
-        m_fontWarmUp = std::thread([] {
+    // It waits for fontconfig's start first, so that the two never both start it.
+    if (!m_ownedApplication) return;
+    try {
+        m_fontWarmUp = std::thread([this] {
+            if (m_fontconfigStart.joinable()) m_fontconfigStart.join();
             QFontDatabase::families();
             QFontMetrics(QGuiApplication::font()).height();
         });
+    } catch (const std::system_error&) {
+        // The first text measured then loads the fonts, as it would anyway.
     }
 }
 
 QtDisplay::~QtDisplay() {
-    // Before the application it reads from goes.
+    // Before the application they read from goes; the warm-up, when it ran,
+    // has waited for fontconfig's start.
     if (m_fontWarmUp.joinable()) m_fontWarmUp.join();
+    if (m_fontconfigStart.joinable()) m_fontconfigStart.join();
     if (&display() == this) setDisplay(nullptr);
     std::vector<qt::AlertDialog*> alerts = m_openAlerts;
     for (qt::AlertDialog* alert : alerts) {

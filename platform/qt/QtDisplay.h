@@ -78,7 +78,7 @@ public:
     std::optional<ViewState> Shown(WindowId window, ViewId view) const;
 
 private:
-    explicit QtDisplay(std::unique_ptr<QApplication> application);
+    QtDisplay(std::unique_ptr<QApplication> application, std::thread fontconfigStart = {});
 
     bool OnQtThread() const;
     // Queues `change` for the Qt thread; on the Qt thread it is applied at once.
@@ -89,6 +89,7 @@ private:
     void Forget(WindowId window);
 
     std::unique_ptr<QApplication> m_ownedApplication;
+    std::thread m_fontconfigStart;       // joined by the warm-up, or else when the display goes
     std::thread m_fontWarmUp;            // joined before the application goes
     std::unique_ptr<QObject> m_context;  // lives on the Qt thread; queued calls go to it
 
