@@ -18,7 +18,8 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The whole suite, then the whole suite again under ASan+UBSan, and the
-# threaded kits under TSan. Any failure or sanitizer report fails the target.
+# threaded parts (the kits, the catalogue, the window) under TSan. Any failure
+# or sanitizer report fails the target.
 check: build
 	$(MAKE) --no-print-directory check-main check-asan check-tsan
 
