@@ -1,12 +1,15 @@
-// jv-bare-window [PICTURE_A PICTURE_B]: the yardstick of the start-up
+// jv-bare-window [--text | PICTURE_A PICTURE_B]: the yardstick of the start-up
 // benchmark. A plain Qt window of the launcher's size, place and background
-// colour, nothing in it. Given two pictures it also stands in for a bare
-// program that shows a screenshot: a white strip where the launcher's list
-// is, and a box where its screen box is; each mouse press in the strip
-// decodes the next of the two pictures (A, B, A, ...) and paints it scaled
-// over the box, as the launcher does.
+// colour, nothing in it. With --text it shows one line of text where the
+// launcher's status line is, and nothing else: what showing any text at all
+// costs. Given two pictures it also stands in for a bare program that shows
+// a screenshot: a white strip where the launcher's list is, and a box where
+// its screen box is; each mouse press in the strip decodes the next of the
+// two pictures (A, B, A, ...) and paints it scaled over the box, as the
+// launcher does.
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
@@ -17,6 +20,7 @@ namespace {
 const QRect kWindow(100, 80, 701, 521);
 const QRect kList(10, 10, 191, 471);
 const QRect kScreenBox(223, 129, 224, 256);
+const QRect kStatusLine(10, 499, 300, 17);
 const QColor kBackground(155, 155, 255);
 
 class PictureBox : public QWidget {
@@ -76,7 +80,10 @@ int main(int argc, char** argv) {
     window.setFixedSize(kWindow.size());
     window.setGeometry(kWindow);
     QStringList pictures = application.arguments().mid(1);
-    if (pictures.size() == 2) {
+    if (pictures == QStringList{"--text"}) {
+        auto* line = new QLabel("12000 Total ROMS Supported", &window);
+        line->setGeometry(kStatusLine);
+    } else if (pictures.size() == 2) {
         auto* box = new PictureBox(&window);
         box->setGeometry(kScreenBox);
         auto* strip = new Strip(&window, box, pictures);
