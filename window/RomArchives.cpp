@@ -58,7 +58,7 @@ RomArchives::RomArchives(const std::string& folder) : m_path(folder) {
     std::vector<std::string> archives;
     while (const dirent* entry = readdir(listing)) {
         std::string_view name = entry->d_name;
-        if (name.size() > 4 && name.substr(name.size() - 4) == ".zip") archives.emplace_back(name);
+        if (name.size() >= 4 && name.substr(name.size() - 4) == ".zip") archives.emplace_back(name);
     }
     closedir(listing);
     std::vector<char> readable(archives.size(), 0);

@@ -20,6 +20,10 @@ TEST(RomArchivesTest, AnArchiveIsThereWhenItCanBeOpenedForReading) {
     std::filesystem::create_symlink(arcade / "ROMS/gone.zip", arcade / "ROMS/dangling.zip");
     ASSERT_EQ(chdir(arcade.Path().c_str()), 0);
     RomArchives archives;
+    // The game with an empty name has the archive ".zip".
+    writeFile(arcade / "ROMS/.zip", "PK");
+    RomArchives withEmptyName;
+    EXPECT_TRUE(withEmptyName.Present(""));
     struct Case {
         const char* name;
         bool present;
