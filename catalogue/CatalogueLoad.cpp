@@ -99,11 +99,16 @@ jv::RomFileLoad readRomText(std::string_view text, RomTable& romTable) {
 
 jv::RomFileAhead readRomFileAhead(const std::string& path) {
     jv::RomFileAhead ahead;
-    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a plain file is read ahead; a pipe in its place must not hold the thread.
+    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) return ahead;
+    // A file far past any real catalogue is left to the load, which reads
+    // only the records it counts.
+    constexpr off_t kLargestReadAhead = off_t{256} << 20;
     struct stat status;
     std::string text;
-    bool read = fstat(descriptor, &status) == 0 && readWhole(descriptor, status.st_size, text);
+    bool read = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+                status.st_size <= kLargestReadAhead && readWhole(descriptor, status.st_size, text);
     close(descriptor);
     if (!read) return ahead;
     ahead.table = RomTable(kMaxRoms);

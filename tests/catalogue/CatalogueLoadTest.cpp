@@ -1,5 +1,6 @@
 #include <ReadAhead.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
@@ -200,4 +201,12 @@ TEST_F(CatalogueReadAheadTest, ReadsEveryFileAsTheLoadFromTheTopDoes) {
         EXPECT_EQ(read->load.recordsRead, expectedLoad.recordsRead);
         EXPECT_TRUE(read->table == expected);
     }
+}
+
+TEST_F(CatalogueReadAheadTest, APipeInROMListsPlaceIsNotWaitedFor) {
+    ASSERT_EQ(mkfifo(settings.RomList().c_str(), 0600), 0);
+    jv::ReadAhead<jv::RomFileAhead> ahead(jv::romFileReading());
+    std::optional<jv::RomFileAhead> read = jv::ReadAhead<jv::RomFileAhead>::Take();
+    ASSERT_TRUE(read.has_value());
+    EXPECT_FALSE(read->file.has_value());
 }
