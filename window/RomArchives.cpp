@@ -91,7 +91,7 @@ bool RomArchives::Present(std::string_view romName) const {
     // No file name holds a NUL; the path would stop at it and name another file.
     if (romName.find('\0') != std::string_view::npos) return false;
     std::string file;
-    file.reserve(romName.size() + 9);
+    file.reserve(romName.size() + 4);
     file.append(romName).append(".zip");
     // A name with a folder in it is not among the folder's own entries.
     if (m_listed && file.find('/') == std::string::npos) return m_readable.Contains(file);
