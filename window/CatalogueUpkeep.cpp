@@ -93,13 +93,13 @@ void VaulterWindow::StartVerifying() {
     if (!built || !now || !(built->identity == *now) || built->kind != jv::EmulatorKind::Current)
         return;
     ShowGamesNeedingNoFiles();
-    if (m_presentRows.empty()) return;
+    const jv::RowsByName& present = PresentRows();
+    if (present.Empty()) return;
     std::vector<jv::SetVerifier::Set> sets;
     // In list order, so that the rows at the top get their verdicts first.
     for (int32 row = 0; row < m_count; ++row) {
         const std::string& name = romTable[static_cast<size_t>(row)].name;
-        auto present = m_presentRows.find(name);
-        if (present == m_presentRows.end() || present->second != row) continue;
+        if (present.Find(name) != row) continue;
         jv::SetVerifier::Set set{name, {folder + "/" + jv::kRomFolder + name + jv::kRomSuffix}};
         for (const std::string& rompath : m_setup.folders.romPaths)
             for (const char* form : {".zip", ".7z", ""})
@@ -139,10 +139,8 @@ void VaulterWindow::ShowGamesNeedingNoFiles() {
 
 void VaulterWindow::ShowVerdicts(const std::vector<jv::SetVerifier::Verdict>& verdicts) {
     for (const jv::SetVerifier::Verdict& verdict : verdicts) {
-        auto found = m_presentRows.find(verdict.name);
-        if (found == m_presentRows.end()) continue;
         // The record's own row, whether a filter shows it now or not.
-        int32 record = found->second;
+        int32 record = PresentRows().Find(verdict.name);
         if (record < 0 || record >= static_cast<int32>(m_items.size())) continue;
         bool apart = verdict.verified.verdict != jv::SetVerdict::Good;
         m_items[static_cast<size_t>(record)]->SetItalic(apart);

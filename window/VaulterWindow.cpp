@@ -219,13 +219,19 @@ void VaulterWindow::FillList(const jv::RomArchives& archives, const jv::RomPathS
             m_finder.SetFlag(row, jv::GameFinder::kFavourite, plays->favourite);
         }
     });
-    m_presentRows.clear();
-    for (int32 row = 0; row < m_count; ++row)
-        if (items[static_cast<size_t>(row)]->IsEnabled())
-            m_presentRows.emplace(romTable[static_cast<size_t>(row)].name, row);
+    m_presentRows.reset();
     // A filter restored from the last time fills the list itself.
     if (m_findShown.IsActive()) return;
     list_view->AddList(std::vector<BListItem*>(items.begin(), items.end()));
+}
+
+const jv::RowsByName& VaulterWindow::PresentRows() {
+    if (!m_presentRows) {
+        m_presentRows.emplace(romTable.data(), m_count, [this](int32 record) {
+            return m_finder.HasFlag(record, jv::GameFinder::kPresent);
+        });
+    }
+    return *m_presentRows;
 }
 
 const ROMType* VaulterWindow::RecordAt(int32 row) const {

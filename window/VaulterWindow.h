@@ -45,6 +45,7 @@
 #include "ROMType.h"
 #include "RomArchives.h"
 #include "RomPathSets.h"
+#include "RowsByName.h"
 #include "Startup.h"
 #include "VaulterConfigClass.h"
 #include "VaulterViews.h"
@@ -197,8 +198,10 @@ private:
     // Non-zero from a game's start until the window's queue has caught up
     // with what arrived while it ran: the rounds through the queue still to go.
     int m_gameRounds = 0;
-    // The records whose sets are there, by ROM name, for their verdicts.
-    std::unordered_map<std::string, int32> m_presentRows;
+    // The records whose sets are there, by ROM name, for their verdicts;
+    // made when verification starts.
+    std::optional<jv::RowsByName> m_presentRows;
+    const jv::RowsByName& PresentRows();
     // What the verdict of a set that is not good says, by record, for its row's tool tip.
     std::unordered_map<int32, std::string> m_verdictWords;
     std::unique_ptr<jv::SetVerifier> m_verifier;

@@ -5,6 +5,7 @@
 
 #include <GraphicsDefs.h>
 #include <Rect.h>
+#include <SharedText.h>
 #include <SupportDefs.h>
 
 #include <memory>
@@ -31,11 +32,13 @@ enum class ViewKind {
     TextControl,
 };
 
+// A row's texts are shared with the list's items: handing 45,000 rows to
+// the display copies no title.
 struct ListRow {
-    std::string text;
+    SharedText text;
     bool enabled = true;
     bool italic = false;
-    std::string toolTip;  // none when empty
+    SharedText toolTip;   // none when empty
     bool marked = false;  // shown with a star before its text
     bool operator==(const ListRow&) const = default;
 };

@@ -2,6 +2,7 @@
 // BListItem and BStringItem: the rows of a BListView.
 #pragma once
 
+#include <SharedText.h>
 #include <SupportDefs.h>
 
 #include <string>
@@ -25,7 +26,7 @@ public:
     bool IsItalic() const { return m_italic; }
     // Shown when the pointer rests on the row; empty shows none.
     void SetToolTip(const std::string& text);
-    const std::string& ToolTipText() const { return m_toolTip; }
+    const jv::SharedText& ToolTipText() const { return m_toolTip; }
     uint32 OutlineLevel() const { return m_outlineLevel; }
     bool IsExpanded() const { return m_expanded; }
     void SetExpanded(bool expanded) { m_expanded = expanded; }
@@ -34,7 +35,7 @@ public:
     void SetMarked(bool marked);
     bool IsMarked() const { return m_marked; }
     // The text a display shows for the row.
-    virtual std::string DisplayText() const { return ""; }
+    virtual jv::SharedText DisplayText() const { return {}; }
 
 protected:
     void Changed();
@@ -47,7 +48,7 @@ private:
     bool m_enabled = true;
     bool m_italic = false;
     bool m_marked = false;
-    std::string m_toolTip;
+    jv::SharedText m_toolTip;
 };
 
 class BStringItem : public BListItem {
@@ -57,8 +58,8 @@ public:
 
     void SetText(const char* text);
     const char* Text() const { return m_text.c_str(); }
-    std::string DisplayText() const override { return m_text; }
+    jv::SharedText DisplayText() const override { return m_text; }
 
 private:
-    std::string m_text;
+    jv::SharedText m_text;
 };

@@ -2,6 +2,7 @@
 #include "ListView.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "Window.h"
 
@@ -20,8 +21,8 @@ void BListItem::SetItalic(bool italic) {
 }
 
 void BListItem::SetToolTip(const std::string& text) {
-    if (text == m_toolTip) return;
-    m_toolTip = text;
+    if (m_toolTip == std::string_view(text)) return;
+    m_toolTip = jv::SharedText(text);
     Changed();
 }
 
@@ -36,7 +37,7 @@ void BListItem::SetMarked(bool marked) {
 }
 
 void BStringItem::SetText(const char* text) {
-    m_text = text != nullptr ? text : "";
+    m_text = jv::SharedText(text);
     Changed();
 }
 

@@ -12,11 +12,16 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace jv::qt {
 
 inline QString toQString(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+inline QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // Qt's own bound on coordinates and sizes (QWIDGETSIZE_MAX).

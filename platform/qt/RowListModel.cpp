@@ -57,7 +57,7 @@ QVariant RowListModel::data(const QModelIndex& index, int role) const {
     if (row == nullptr) return {};
     switch (role) {
         case Qt::DisplayRole:
-            return toQString(row->text);
+            return toQString(row->text.view());
         case Qt::ForegroundRole:
             if (!row->enabled) return QBrush(m_disabledText);
             return {};
@@ -65,7 +65,7 @@ QVariant RowListModel::data(const QModelIndex& index, int role) const {
             if (row->italic) return m_italicFont;
             return {};
         case Qt::ToolTipRole:
-            if (!row->toolTip.empty()) return toQString(row->toolTip);
+            if (!row->toolTip.empty()) return toQString(row->toolTip.view());
             return {};
         case kEnabledRole:
             return row->enabled;

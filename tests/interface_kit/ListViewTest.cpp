@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -156,4 +157,28 @@ TEST(ListViewTest, MarksAndToolTipsReachTheRowsShown) {
     EXPECT_EQ((*state.rows)[1].text, "1");
     EXPECT_EQ((*state.rows)[2].toolTip, "Played 2 times, last on 2026-12-20");
     EXPECT_TRUE((*state.rows)[1].toolTip.empty());
+}
+
+// The rows handed to a display share the items' texts; what a display holds
+// must stay as it was handed, whatever the items do afterwards, on whichever
+// thread the display lets go of it.
+TEST(ListViewTest, RowsHandedOverOutliveTheirItemsChanges) {
+    std::unique_ptr<BListView> list(listOf(2));
+    auto* item = static_cast<BStringItem*>(list->ItemAt(1));
+    item->SetToolTip("Played once, last on 2026-12-20");
+    std::shared_ptr<const jv::ListRows> handed = list->State().rows;
+    item->SetText("Pac-Land");
+    item->SetToolTip("");
+    std::shared_ptr<const jv::ListRows> now = list->State().rows;
+    delete list->RemoveItem(1);
+    std::thread display([rows = std::move(now)] {
+        EXPECT_EQ((*rows)[1].text, "Pac-Land");
+        EXPECT_TRUE((*rows)[1].toolTip.empty());
+    });
+    display.join();
+    list.reset();
+    ASSERT_EQ(handed->size(), 2u);
+    EXPECT_EQ((*handed)[1].text, "1");
+    EXPECT_EQ((*handed)[1].toolTip, "Played once, last on 2026-12-20");
+    EXPECT_STREQ((*handed)[1].text.c_str(), "1");
 }

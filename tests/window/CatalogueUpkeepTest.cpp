@@ -70,7 +70,7 @@ protected:
         std::vector<std::string> texts;
         onWindow(window, [&] {
             for (int32 i = 0; i < window->list_view->CountItems(); ++i)
-                texts.push_back(window->list_view->ItemAt(i)->DisplayText());
+                texts.push_back(window->list_view->ItemAt(i)->DisplayText().str());
         });
         return texts;
     }
@@ -93,7 +93,7 @@ protected:
                 for (int32 i = 0; i < window->list_view->CountItems(); ++i) {
                     BListItem* item = window->list_view->ItemAt(i);
                     looks[window->romTable[static_cast<size_t>(i)].name] = {
-                        item->IsEnabled(), item->IsItalic(), item->ToolTipText()};
+                        item->IsEnabled(), item->IsItalic(), item->ToolTipText().str()};
                 }
             });
             if (looks[name].italic) break;

@@ -31,7 +31,7 @@ protected:
     std::vector<std::string> rowsShown(VaulterWindow* window) {
         std::vector<std::string> texts;
         for (const ListRow& row : *display.FindView(window, "jvListView")->rows)
-            texts.push_back(row.text);
+            texts.push_back(row.text.str());
         return texts;
     }
     std::string status(VaulterWindow* window) {

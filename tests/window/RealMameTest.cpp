@@ -134,7 +134,7 @@ TEST_F(RealMameTest, BuildsTheCatalogueFromTheXmlListingAndLaunchesPong) {
         onWindow(window, [&] {
             BListItem* pacman = window->list_view->ItemAt(pacmanRow);
             pacmanApart = pacman->IsItalic();
-            pacmanTip = pacman->ToolTipText();
+            pacmanTip = pacman->ToolTipText().str();
             pongApart = window->list_view->ItemAt(pongRow)->IsItalic();
         });
         if (!pacmanApart) std::this_thread::sleep_for(std::chrono::milliseconds(10));
