@@ -208,6 +208,7 @@ void VaulterWindow::TakeRebuilt(Rebuilt& rebuilt) {
     // The facts were of the old list; they are looked for again when wanted.
     m_facts.clear();
     m_factsState = FactsState::Unknown;
+    MakeRows();
     FillList(*rebuilt.archives, *rebuilt.sets);
     // The same game, wherever the new list has put it.
     m_selectedRecord = -1;

@@ -11,8 +11,9 @@ namespace {
 
 StartupData readAhead(const std::string& romListPath, const std::string& romsFolder,
                       const std::vector<std::string>& romPaths) {
-    // The archives are tried while ROMList is parsed; without a second
-    // thread this one does both in turn.
+    // The archives are tried while ROMList is parsed, and go on being tried
+    // while the window makes its rows; without a second thread the window's
+    // does it when it takes them.
     std::future<RomArchives> archives;
     try {
         archives = std::async(std::launch::async, [romsFolder] { return RomArchives(romsFolder); });
@@ -23,7 +24,7 @@ StartupData readAhead(const std::string& romListPath, const std::string& romsFol
     StartupData data;
     data.catalogue = readRomFileAhead(romListPath);
     data.romPaths.emplace(romPaths);
-    data.archives.emplace(archives.get());
+    data.archives = std::move(archives);
     return data;
 }
 
@@ -51,6 +52,18 @@ StartupData takeStartup(std::future<StartupData>& reading) {
         std::fprintf(stderr, "joyvault: reading the catalogue ahead failed\n");
     }
     return {};
+}
+
+std::optional<RomArchives> takeArchives(std::future<RomArchives>& reading) {
+    if (!reading.valid()) return std::nullopt;
+    try {
+        return reading.get();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "joyvault: reading ROMS/ ahead failed (%s)\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "joyvault: reading ROMS/ ahead failed\n");
+    }
+    return std::nullopt;
 }
 
 }  // namespace jv

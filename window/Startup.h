@@ -58,8 +58,11 @@ namespace jv {
 
 // What the start-up reading gives the window.
 struct StartupData {
-    RomFileAhead catalogue;               // no file when ROMList could not be read ahead
-    std::optional<RomArchives> archives;  // none when ROMS/ was not read ahead
+    RomFileAhead catalogue;  // no file when ROMList could not be read ahead
+    // ROMS/, maybe still under way when the rest is handed over: its archives
+    // take longer to try than ROMList to parse, and the window makes its
+    // rows meanwhile. Not valid when ROMS/ was not read ahead.
+    std::future<RomArchives> archives;
     std::optional<RomPathSets> romPaths;  // none when MAME's rompath was not read ahead
 };
 
@@ -71,9 +74,14 @@ struct StartupData {
 std::future<StartupData> startReading(const std::string& romListPath, const std::string& romsFolder,
                                       std::vector<std::string> romPaths = {});
 
-// The reading's result, once it has ended; an empty one when there was no
-// reading. A reading that failed is reported in one line on standard error
-// and gives an empty result, for the window to read everything itself.
+// The reading's result, once it has ended (but for ROMS/, which may still be
+// under way); an empty one when there was no reading. A reading that failed
+// is reported in one line on standard error and gives an empty result, for
+// the window to read everything itself.
 StartupData takeStartup(std::future<StartupData>& reading);
+
+// ROMS/ as the reading found it, once it has; none when it was not read
+// ahead, or when that failed, which is said in one line on standard error.
+std::optional<RomArchives> takeArchives(std::future<RomArchives>& reading);
 
 }  // namespace jv

@@ -60,6 +60,8 @@ VaulterWindow::VaulterWindow(BRect frame, std::future<jv::StartupData> startup)
     m_history = jv::GameHistory::Load();
     m_findShown = jv::loadFindSettings(&m_findFileExisted);
     jvPopulateRoms(romTable, std::move(ahead.catalogue));
+    // The rows are made while ROMS/ is still being tried, then shown present or not.
+    MakeRows();
     FillList(archives.get(), sets.get());
     game_view->AddChild(scroll_view);
     BuildFindBand();
@@ -126,17 +128,22 @@ void VaulterWindow::LoadSettings(VaulterConfigClass& settings) {
 // its own while the catalogue loads. That thread is given the folder by its
 // absolute path, never by a name that would depend on the current folder.
 std::future<jv::RomArchives> VaulterWindow::ReadRomsFolder(bool askedForCatalogue,
-                                                           std::optional<jv::RomArchives> ahead) {
+                                                           std::future<jv::RomArchives> ahead) {
     std::error_code unknown;
     std::string folder = std::filesystem::absolute("ROMS", unknown).string();
     // Without a current folder to name, the name is read on this thread alone.
     if (unknown) return std::async(std::launch::deferred, [] { return jv::RomArchives("ROMS"); });
-    if (!askedForCatalogue && ahead && ahead->IsFolder(folder.c_str())) {
-        std::promise<jv::RomArchives> taken;
-        taken.set_value(std::move(*ahead));
-        return taken.get_future();
-    }
     auto read = [folder] { return jv::RomArchives(folder); };
+    if (!askedForCatalogue && ahead.valid()) {
+        // Taken when wanted, so the rows are made while it is still under way.
+        return std::async(std::launch::deferred,
+                          [folder, read, ahead = std::move(ahead)]() mutable {
+                              std::optional<jv::RomArchives> taken = jv::takeArchives(ahead);
+                              if (taken && taken->IsFolder(folder.c_str()))
+                                  return std::move(*taken);
+                              return read();
+                          });
+    }
     try {
         return std::async(std::launch::async, read);
     } catch (const std::system_error&) {
@@ -191,21 +198,28 @@ void VaulterWindow::BuildCatalogue(Build build) {
     if (outcome.written) NoteCatalogueSource();
 }
 
-void VaulterWindow::FillList(const jv::RomArchives& archives, const jv::RomPathSets& sets) {
+void VaulterWindow::MakeRows() {
     // The table holds at least the count once loaded; the bound keeps a row
     // from ever standing for a record that is not there.
     m_count = std::clamp<int32>(m_count, 0, static_cast<int32>(romTable.size()));
-    // The rows are made, and their archives looked up, a few threads at a
-    // time; the list still takes them one by one, in order.
     std::vector<BStringItem*>& items = m_items;
     items.assign(static_cast<size_t>(m_count), nullptr);
+    // A few threads at a time; the list still takes the rows one by one, in order.
+    std::vector<size_t> bounds = jv::shareBounds(items.size(), kRowsPerShare, kMostShares);
+    jv::runShares(bounds, [&](size_t k) {
+        for (size_t i = bounds[k]; i < bounds[k + 1]; ++i)
+            items[i] = new BStringItem(romTable[i].desc.c_str(), 0, true);
+    });
+}
+
+void VaulterWindow::FillList(const jv::RomArchives& archives, const jv::RomPathSets& sets) {
+    std::vector<BStringItem*>& items = m_items;
     m_finder.SetCatalogue(romTable.data(), m_count);
     bool history = m_history.Size() > 0;
     std::vector<size_t> bounds = jv::shareBounds(items.size(), kRowsPerShare, kMostShares);
     jv::runShares(bounds, [&](size_t k) {
         for (size_t i = bounds[k]; i < bounds[k + 1]; ++i) {
             const ROMType& record = romTable[i];
-            items[i] = new BStringItem(record.desc.c_str(), 0, true);
             // ROMS/ beside the launcher first, as always; then MAME's own rompath.
             bool present = archives.Present(record.name) || sets.Present(record.name);
             if (!present) items[i]->SetEnabled(false);

@@ -66,7 +66,7 @@ private:
     // Whether the catalogue was missing, so that the user was asked.
     bool EnsureCatalogue();
     std::future<jv::RomArchives> ReadRomsFolder(bool askedForCatalogue,
-                                                std::optional<jv::RomArchives> ahead);
+                                                std::future<jv::RomArchives> ahead);
     std::future<jv::RomPathSets> ReadRomPaths(bool askedForCatalogue,
                                               std::optional<jv::RomPathSets> ahead) const;
     enum class Build { IfMissing, Anew };
@@ -79,6 +79,9 @@ private:
     void BuildInfoPage();
     void BuildMamePage();
     void AddTabs();
+    // The rows, one a record, before their archives are known; then the
+    // list, each row shown present or not.
+    void MakeRows();
     void FillList(const jv::RomArchives& archives, const jv::RomPathSets& sets);
     // Whether the user chose to rebuild the catalogue because MAME changed.
     bool AskAboutChangedEmulator();

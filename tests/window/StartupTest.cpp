@@ -214,6 +214,20 @@ VaulterWindow* openWith(jv::testing::HeadlessUser& user, std::future<StartupData
     return window;
 }
 
+// The same reading, once it has ended, ROMS/ too.
+std::future<StartupData> untilEnded(std::future<StartupData> reading) {
+    if (!reading.valid()) return reading;
+    std::promise<StartupData> ended;
+    try {
+        StartupData data = reading.get();
+        if (data.archives.valid()) data.archives.wait();
+        ended.set_value(std::move(data));
+    } catch (...) {
+        ended.set_exception(std::current_exception());
+    }
+    return ended.get_future();
+}
+
 // What main read while its display started, handed to the window: taken when
 // it is of the folder at hand; otherwise, or when there was none or it
 // failed, the window reads for itself, and a failure says so in one line.
@@ -233,8 +247,8 @@ TEST_P(StartupReadingTest, IsTakenWhenOfThisFolderAndElseReadAgain) {
     writeCatalogue(
         {{"alpha", "A alpha", "1980", "Vexa", false}, {"bravo", "B bravo", "1981", "Vexa", true}});
     std::filesystem::create_directories(m_root / "elsewhere/ROMS");
-    std::future<StartupData> startup = reading.start(romList(), arcade(), m_root / "elsewhere");
-    if (startup.valid()) startup.wait();
+    std::future<StartupData> startup =
+        untilEnded(reading.start(romList(), arcade(), m_root / "elsewhere"));
     // Once the reading has ended, alpha's archive arrives.
     writeFile(arcade() + "/ROMS/alpha.zip", "PK");
     jv::test::captureStdout();
@@ -273,6 +287,17 @@ const Reading kReadings[] = {
                            []() -> StartupData { throw std::runtime_error("out of memory"); });
      },
      true, "joyvault: reading the catalogue ahead failed (out of memory)\n"},
+    {"ArchivesFailed",
+     [](const std::string&, const std::string&, const std::string&) {
+         StartupData data;
+         data.archives = std::async(std::launch::async, []() -> jv::RomArchives {
+             throw std::runtime_error("out of memory");
+         });
+         std::promise<StartupData> read;
+         read.set_value(std::move(data));
+         return read.get_future();
+     },
+     true, "joyvault: reading ROMS/ ahead failed (out of memory)\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, StartupReadingTest, ::testing::ValuesIn(kReadings),
@@ -283,8 +308,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StartupReadingTest, ::testing::ValuesIn(kReading
 // answered, so both are read again.
 TEST_F(StartupTest, AReadingFromBeforeTheAlertIsReadAgain) {
     setListings(kList, kFull, kGames);
-    std::future<StartupData> startup = startReading(romList(), arcade() + "/ROMS");
-    startup.wait();
+    std::future<StartupData> startup = untilEnded(startReading(romList(), arcade() + "/ROMS"));
     writeFile(arcade() + "/ROMS/zulu.zip", "PK");
     display.QueueAlertAnswer(1);
     jv::test::captureStdout();
