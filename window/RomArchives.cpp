@@ -15,7 +15,7 @@ namespace jv {
 namespace {
 
 constexpr size_t kNamesPerShare = 1024;
-constexpr unsigned kMostShares = 4;
+constexpr unsigned kMostShares = 8;
 
 }  // namespace
 
@@ -30,20 +30,25 @@ RomArchives::RomArchives(const std::string& folder) : m_path(folder) {
     }
     DIR* listing = opendir(m_path.c_str());
     if (listing == nullptr) return;
-    std::vector<std::string> archives;
+    // The archives' names back to back, each ended by its NUL, as the tries want them.
+    std::string names;
+    std::vector<size_t> places;
     while (const dirent* entry = readdir(listing)) {
         std::string_view name = entry->d_name;
-        if (name.size() >= 4 && name.substr(name.size() - 4) == ".zip") archives.emplace_back(name);
+        if (name.size() < 4 || name.substr(name.size() - 4) != ".zip") continue;
+        places.push_back(names.size());
+        names.append(name).push_back('\0');
     }
     closedir(listing);
-    std::vector<char> readable(archives.size(), 0);
-    std::vector<size_t> bounds = shareBounds(archives.size(), kNamesPerShare, kMostShares);
+    std::vector<char> readable(places.size(), 0);
+    std::vector<size_t> bounds = shareBounds(places.size(), kNamesPerShare, kMostShares);
     runShares(bounds, [&](size_t k) {
         for (size_t i = bounds[k]; i < bounds[k + 1]; ++i)
-            readable[i] = Readable(archives[i]) ? 1 : 0;
+            readable[i] = Readable(names.c_str() + places[i]) ? 1 : 0;
     });
-    for (size_t i = 0; i < archives.size(); ++i) {
-        if (readable[i]) m_readable.Add(archives[i]);
+    m_readable.Reserve(places.size(), names.size());
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (readable[i]) m_readable.Add(names.c_str() + places[i]);
     }
     m_listed = true;
 }
@@ -69,7 +74,7 @@ bool RomArchives::Present(std::string_view romName) const {
     file.append(romName).append(".zip");
     // A name with a folder in it is not among the folder's own entries.
     if (m_listed && file.find('/') == std::string::npos) return m_readable.Contains(file);
-    return Readable(file);
+    return Readable(file.c_str());
 }
 
 bool RomArchives::IsFolder(const char* path) const {
@@ -78,8 +83,8 @@ bool RomArchives::IsFolder(const char* path) const {
            read.st_dev == named.st_dev && read.st_ino == named.st_ino;
 }
 
-bool RomArchives::Readable(const std::string& file) const {
-    if (m_folder >= 0) return faccessat(m_folder, file.c_str(), R_OK, AT_EACCESS) == 0;
+bool RomArchives::Readable(const char* file) const {
+    if (m_folder >= 0) return faccessat(m_folder, file, R_OK, AT_EACCESS) == 0;
     return faccessat(AT_FDCWD, (m_path + "/" + file).c_str(), R_OK, AT_EACCESS) == 0;
 }
 

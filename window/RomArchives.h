@@ -6,28 +6,12 @@
 // where there is none, no archive is.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+
+#include "FolderNames.h"
 
 namespace jv {
-
-// The names of a folder, looked up by a view of a name without a copy.
-class FolderNames {
-public:
-    void Add(std::string_view name) { m_names.emplace(name); }
-    bool Contains(std::string_view name) const { return m_names.find(name) != m_names.end(); }
-
-private:
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const {
-            return std::hash<std::string_view>{}(name);
-        }
-    };
-    std::unordered_set<std::string, Hash, std::equal_to<>> m_names;
-};
 
 class RomArchives {
 public:
@@ -46,7 +30,7 @@ public:
     bool IsFolder(const char* path) const;
 
 private:
-    bool Readable(const std::string& file) const;
+    bool Readable(const char* file) const;
 
     std::string m_path;
     bool m_listed = false;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "RomArchives.h"
+#include "FolderNames.h"
 
 namespace jv {
 

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "OrdinaryUser.h"
 #include "RomArchives.h"
@@ -120,6 +122,33 @@ TEST(RomArchivesTest, AFolderThatCannotBeListedIsTriedNameByName) {
     EXPECT_TRUE(seen & kAlpha);
     EXPECT_FALSE(seen & kBravo);
     EXPECT_FALSE(seen & kCutAtNul);
+}
+
+// The names of a folder: every name added is found, through the table's
+// growth, and nothing else is, not even a name's own beginning or end.
+TEST(FolderNamesTest, FindsWhatWasAddedAndNothingElse) {
+    for (size_t reserved : {size_t{0}, size_t{40000}}) {
+        SCOPED_TRACE(reserved);
+        FolderNames names;
+        names.Reserve(reserved, reserved * 12);
+        for (int i = 0; i < 40000; ++i) names.Add("g" + std::to_string(i) + ".zip");
+        names.Add("");
+        names.Add("g7.zip");  // again
+        names.Add(std::string_view("nul\0.zip", 8));
+        EXPECT_EQ(names.Size(), 40001u);
+        int missing = 0;
+        for (int i = 0; i < 40000; ++i)
+            missing += names.Contains("g" + std::to_string(i) + ".zip") ? 0 : 1;
+        EXPECT_EQ(missing, 0);
+        for (std::string_view absent :
+             {"g40000.zip", "g1", "g1.zi", "1.zip", "G1.zip", "nul", "g1.zip ", "zip"}) {
+            SCOPED_TRACE(absent);
+            EXPECT_FALSE(names.Contains(absent));
+        }
+        EXPECT_TRUE(names.Contains(""));
+        EXPECT_FALSE(names.Contains(std::string_view("nul\0.zip", 8)));
+    }
+    EXPECT_FALSE(FolderNames().Contains(""));
 }
 
 }  // namespace
