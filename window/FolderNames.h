@@ -23,12 +23,15 @@ public:
     size_t Size() const { return m_count; }
 
 private:
-    std::string_view NameAt(uint32_t place) const;
-    size_t SlotOf(std::string_view name) const;
+    bool IsAt(uint64_t slot, std::string_view name) const;
+    size_t SlotOf(std::string_view name, size_t hash) const;
     void Rehash(size_t slots);
 
-    std::string m_bytes;            // each name followed by a NUL
-    std::vector<uint32_t> m_slots;  // a name's place in m_bytes, plus one; 0 is a free slot
+    std::string m_bytes;  // each name followed by a NUL
+    // A name's place in m_bytes plus one, in the low 32 bits (0 is a free
+    // slot), and its hash's high 32 bits above: most names looked for and
+    // not there are told apart without reading m_bytes.
+    std::vector<uint64_t> m_slots;
     size_t m_count = 0;
 };
 
