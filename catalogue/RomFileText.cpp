@@ -10,8 +10,18 @@ namespace {
 
 // Where record `first` begins in `records`, the text after the count line,
 // scanning on from record `from` at `offset`; the text's end when it ends first.
+// Whole blocks of lines are counted and passed over at once: a million
+// records are six million lines, too many to look for one by one.
 size_t recordStart(std::string_view records, int from, size_t offset, int first) {
+    constexpr size_t kBlock = 4096;
     size_t linesToSkip = static_cast<size_t>(first - from) * 6;
+    while (linesToSkip > 0 && records.size() - offset > kBlock) {
+        size_t feeds = 0;
+        for (char c : records.substr(offset, kBlock)) feeds += c == '\n' ? 1 : 0;
+        if (feeds >= linesToSkip) break;
+        linesToSkip -= feeds;
+        offset += kBlock;
+    }
     while (linesToSkip > 0 && offset < records.size()) {
         const void* feed = std::memchr(records.data() + offset, '\n', records.size() - offset);
         if (feed == nullptr) return records.size();
@@ -24,7 +34,7 @@ size_t recordStart(std::string_view records, int from, size_t offset, int first)
 }  // namespace
 
 RomFileLoad readRomFileText(std::string_view text, RomTable& romTable, size_t recordsPerShare) {
-    constexpr unsigned kMostShares = 4;
+    constexpr unsigned kMostShares = 8;
     ViewLines lines(text);
     RomFileLoad load;
     load.count = readRomFileCount(lines);
