@@ -10,6 +10,7 @@
 #include "EmulatorKind.h"
 #include "LineSource.h"
 #include "RomFile.h"
+#include "StandInEmulator.h"
 #include "XmlListing.h"
 
 namespace jv::test {
@@ -286,19 +287,11 @@ class CurrentEmulatorTest : public ::testing::Test {
 protected:
     CurrentEmulatorTest() {
         forgetEmulatorKind();
-        writeFile(m_arcade / "listxml.xml", kListing);
-        writeFile(m_arcade / "mame",
-                  "#!/bin/sh\n"
-                  "here=$(dirname \"$0\")\n"
-                  "case \"$1\" in\n"
-                  "  -listxml) cat \"$here/listxml.xml\" ;;\n"
-                  "  *) echo \"Error: unknown option: $1\" >&2; exit 6 ;;\n"
-                  "esac\n",
-                  0755);
+        m_mame.SetListing("-listxml", kListing);
     }
     ~CurrentEmulatorTest() override { forgetEmulatorKind(); }
 
-    TempFolder m_arcade;
+    StandInEmulator m_mame;
     SettingsFolder m_settings;
     ScopedCurrentFolder m_keep;
 };
@@ -308,14 +301,14 @@ TEST_F(CurrentEmulatorTest, TheBuildReadsTheXmlListingWithProgressAndSortsIt) {
     BuildProgress progress{[&] { ++started; }, [&](int games) { lastCount = games; },
                            [&] { ++finished; }, nullptr};
     jv::test::captureStdout();
-    createRomFile(m_arcade.Path(), [&](const std::string& folder) {
+    createRomFile(m_mame.Folder(), [&](const std::string& folder) {
         return readGamesOfEitherKind(folder, progress);
     });
     EXPECT_EQ(jv::test::capturedStdout(), "jvCreateRomFile\n");
     EXPECT_EQ(started, 1);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(lastCount, 3);
-    EXPECT_EQ(emulatorKind(m_arcade.Path()), EmulatorKind::Current);
+    EXPECT_EQ(emulatorKind(m_mame.Folder()), EmulatorKind::Current);
     std::string expected =
         "3\n"
         "bare\nBare Two Lines\n\n\nN/A\nN/A\n"
@@ -326,25 +319,25 @@ TEST_F(CurrentEmulatorTest, TheBuildReadsTheXmlListingWithProgressAndSortsIt) {
 }
 
 TEST_F(CurrentEmulatorTest, TheKindIsAskedOnceAndKept) {
-    EXPECT_EQ(emulatorKind(m_arcade.Path()), EmulatorKind::Current);
+    EXPECT_EQ(emulatorKind(m_mame.Folder()), EmulatorKind::Current);
     // Replaced by a classic emulator within the same run: the first answer stands.
-    writeFile(m_arcade / "mame", "#!/bin/sh\necho 'Total ROMs: 5'\n", 0755);
-    EXPECT_EQ(emulatorKind(m_arcade.Path()), EmulatorKind::Current);
+    writeFile(m_mame.Program(), "#!/bin/sh\necho 'Total ROMs: 5'\n", 0755);
+    EXPECT_EQ(emulatorKind(m_mame.Folder()), EmulatorKind::Current);
     forgetEmulatorKind();
-    EXPECT_EQ(emulatorKind(m_arcade.Path()), EmulatorKind::Classic);
+    EXPECT_EQ(emulatorKind(m_mame.Folder()), EmulatorKind::Classic);
 }
 
 TEST_F(CurrentEmulatorTest, AnEmulatorThatAnswersNeitherIsClassicAndBuildsNothing) {
-    writeFile(m_arcade / "mame", "#!/bin/sh\nexit 1\n", 0755);
+    writeFile(m_mame.Program(), "#!/bin/sh\nexit 1\n", 0755);
     int started = 0;
     BuildProgress progress{[&] { ++started; }, nullptr, nullptr, nullptr};
     jv::test::captureStdout();
-    createRomFile(m_arcade.Path(), [&](const std::string& folder) {
+    createRomFile(m_mame.Folder(), [&](const std::string& folder) {
         return readGamesOfEitherKind(folder, progress);
     });
     jv::test::capturedStdout();
     EXPECT_FALSE(exists(m_settings.RomList()));
-    EXPECT_EQ(emulatorKind(m_arcade.Path()), EmulatorKind::Classic);
+    EXPECT_EQ(emulatorKind(m_mame.Folder()), EmulatorKind::Classic);
 }
 
 }  // namespace

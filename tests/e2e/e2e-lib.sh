@@ -3,8 +3,9 @@
 # Its names are for the tests that source it.
 # shellcheck disable=SC2034
 # Shared by the end-to-end tests, which source it. Each test runs the real
-# launcher, copied into a stand-in arcade of its own (data/games.tsv), on a
-# virtual display of its own, and acts on it with xdotool.
+# launcher, copied into a stand-in arcade of its own (data/games.tsv, with
+# the stand-in emulator of all the tests, tests/support/StandInEmulator.sh),
+# on a virtual display of its own, and acts on it with xdotool.
 #
 # The test's environment names the programs: JV_JOYVAULT, JV_SNAPGEN,
 # JV_SCREEN, the source tree JV_SOURCE_DIR and JV_E2E_OUT, the folder where
@@ -80,11 +81,12 @@ e2e_shot() {
     ui_shot "$JV_E2E_OUT/$1.png"
 }
 
-# The arcade, the launcher's folders and the display.
+# The arcade, the launcher's folders and the display; with --current the
+# arcade's emulator is today's MAME, else a classic one.
 e2e_setup() {
     rm -rf "$JV_E2E_OUT"
     mkdir -p "$JV_E2E_OUT" "$e2e_root/config" "$e2e_root/tmp" "$e2e_root/home"
-    "$JV_SOURCE_DIR/demo/stage-arcade" "$arcade" "$JV_JOYVAULT" "$JV_SNAPGEN" \
+    "$JV_SOURCE_DIR/demo/stage-arcade" "$@" "$arcade" "$JV_JOYVAULT" "$JV_SNAPGEN" \
         "$JV_SOURCE_DIR/tests/e2e/data/games.tsv" || exit 2
     export XDG_CONFIG_HOME="$e2e_root/config"
     export TMPDIR="$e2e_root/tmp"
@@ -166,6 +168,11 @@ e2e_launch_is() {
     local expected="$e2e_root/expected-launch"
     { printf '%s\0' "$@"; printf '\n'; } >"$expected"
     sed -n "${number}p" "$arcade/launches.log" | cmp -s - "$expected"
+}
+
+# The stand-in's runs so far, one a line: the program's name and its arguments.
+e2e_calls() {
+    cut -f 3- "$arcade/calls.log"
 }
 
 e2e_launch_count() {

@@ -35,7 +35,7 @@ e2e_attach_window
 # Quitting with an empty list saved "no row selected".
 expect "no row is selected" e2e_nothing_highlighted
 expect "the emulator gave its three listings" \
-    test "$(cat "$arcade/calls.log")" = "$(printf 'mame -list\nmame -listfull\nmame -listgames')"
+    test "$(e2e_calls)" = "$(printf 'mame -list\nmame -listfull\nmame -listgames')"
 expect "the catalogue holds the eight games" test "$(head -n 1 "$settings/ROMList")" = 8
 expect "the window closes with status 0" e2e_ended_well
 

@@ -21,7 +21,9 @@ said_cancelled() {
     grep -qxF "jvCreateRomFile: no game list written: cancelled" "$launcher_err"
 }
 
-export JV_STANDIN_HANG=-listfull
+# The stand-in's -listfull hangs once it is out, as a broken emulator's does;
+# short sleeps, so that once it is ended nothing of it lasts.
+echo 'while :; do sleep 0.1; done' >"$arcade/ending-listfull"
 for way in button escape close; do
     echo "== cancelled with: $way"
     e2e_start_and_answer 1
@@ -59,7 +61,7 @@ expect "the listing has ended with it" wait_until 10 not listing_runs
 expect "no catalogue was made" test ! -e "$settings/ROMList"
 
 echo "== the next start, with a listing that ends"
-unset JV_STANDIN_HANG
+rm "$arcade/ending-listfull"
 e2e_start_and_answer 1
 e2e_attach_window
 expect "the catalogue holds the eight games" test "$(head -n 1 "$settings/ROMList")" = 8

@@ -15,7 +15,7 @@ shot="$JV_E2E_OUT/catalogue.png"
 
 echo "== the catalogue"
 expect "the emulator gave its three listings, in order" \
-    test "$(cat "$arcade/calls.log")" = "$(printf 'mame -list\nmame -listfull\nmame -listgames')"
+    test "$(e2e_calls)" = "$(printf 'mame -list\nmame -listfull\nmame -listgames')"
 expect "ROMList holds the games in title order, manufacturers padded to 36 columns" \
     cmp -s "$settings/ROMList" "$JV_SOURCE_DIR/tests/e2e/data/ROMList.expected"
 expect "mame.cfg was copied to \$TMPDIR/mame.cfg" cmp -s "$arcade/mame.cfg" "$TMPDIR/mame.cfg"

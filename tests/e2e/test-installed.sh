@@ -2,14 +2,14 @@
 # SPDX-License-Identifier: MIT
 # The installed launcher with a system MAME, the common case: `cmake --install`
 # into a prefix, started as its desktop entry starts it (by name, from the
-# PATH, in the home folder), with today's MAME (the stand-in, as
-# JV_STANDIN_MAME=current) on the PATH and the user's sets and screenshots in
+# PATH, in the home folder), with today's MAME (the stand-in, staged as
+# today's) on the PATH and the user's sets and screenshots in
 # MAME's own folders. Present games show black, a screenshot from MAME's
 # snapshot folder shows, and a launch reaches MAME with its own rompath kept.
 # shellcheck disable=SC2046 # a point goes to xdotool as two words
 source "$(dirname "$0")/e2e-lib.sh"
 : "${JV_BUILD_DIR:?}"
-e2e_setup
+e2e_setup --current
 
 prefix="$e2e_root/prefix"
 require "cmake --install puts the launcher into a prefix" \
@@ -17,13 +17,18 @@ require "cmake --install puts the launcher into a prefix" \
 exec_line=$(sed -n 's/^Exec=//p' "$prefix/share/applications/joyvault.desktop")
 
 # The stand-in arcade's mame is the system's, on the PATH; nothing lies beside the launcher.
-export JV_STANDIN_MAME=current
 export PATH="$prefix/bin:$arcade:$PATH"
 rm -rf "$arcade/ROMS" "$arcade/SNAP" "$arcade/joyvault"
 roms="$HOME/mame/roms"
 mkdir -p "$roms/gale" "$HOME/.mame/snap/abyss7"
 printf 'PK\005\006%018d' 0 | tr 0 '\000' >"$roms/abyss7.zip"
 printf '7z' >"$roms/hollow.7z"
+# MAME's verdicts on them: the two archives hold none of their games' files.
+for name in abyss7 hollow; do
+    printf '2\n%-12s: %s.bin (16 bytes) - NOT FOUND\nromset %s is bad\n' "$name" "$name" "$name" \
+        >"$arcade/verify-$name"
+done
+printf '0\nromset gale is good\n' >"$arcade/verify-gale"
 "$JV_SNAPGEN" "$HOME/.mame/snap/abyss7/0000.png" abyss7 640 480 || exit 2
 
 # As a desktop starts an entry: its Exec line, from the home folder.

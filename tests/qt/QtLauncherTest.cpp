@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "QtTestSupport.h"
+#include "StandInEmulator.h"
 #include "TempFolder.h"
 
 namespace jv::test {
@@ -25,14 +26,6 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WindowBehaviourTest);
 
 namespace {
 
-// Records each launch as NUL-ended fields: its name, then its arguments.
-constexpr const char* kStandIn =
-    "#!/bin/sh\n"
-    "here=$(dirname \"$0\")\n"
-    "case \"$1\" in -*) exit 1 ;; esac\n"
-    "{ printf '%s\\0' \"$(basename \"$0\")\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; }"
-    " > \"$here/launch.log\"\n";
-
 TEST(QtLauncherTest, ADoubleClickLaunchesTheRowsGameAndTheCloseButtonSavesAndEndsRun) {
     TempFolder root;
     ScopedCurrentFolder keep;
@@ -41,7 +34,7 @@ TEST(QtLauncherTest, ADoubleClickLaunchesTheRowsGameAndTheCloseButtonSavesAndEnd
     std::string arcade = root / "arcade";
     std::filesystem::create_directories(arcade + "/ROMS");
     std::filesystem::create_directories(root / "config/Tolvo/Joyvault");
-    writeFile(arcade + "/mame", kStandIn, 0755);
+    StandInEmulator mame(arcade);
     writeFile(arcade + "/ROMS/bravo.zip", "PK");
     writeFile(
         root / "config/Tolvo/Joyvault/ROMList",
@@ -68,9 +61,9 @@ TEST(QtLauncherTest, ADoubleClickLaunchesTheRowsGameAndTheCloseButtonSavesAndEnd
     jv::setDisplay(nullptr);
     jv::setExecutablePath("");
     EXPECT_TRUE(finished);
-    std::string launch = readFile(arcade + "/launch.log");
-    const char expected[] = "mame\0bravo\0-sound\0-nostretch\0-notweak\0-scanlines\0";
-    EXPECT_EQ(launch, std::string(expected, sizeof expected - 1));
+    EXPECT_EQ(mame.Launches(),
+              (std::vector<std::vector<std::string>>{
+                  {"mame", "bravo", "-sound", "-nostretch", "-notweak", "-scanlines"}}));
     std::string saved = readFile(root / "config/Tolvo/Joyvault/JV.cfg");
     EXPECT_EQ(saved, "100\n80\n800\n600\n1\n0\n0\n0\n1\n0\n1\n800\n600\n");
 }
@@ -86,7 +79,7 @@ TEST(QtLauncherTest, KeysAloneFindSelectAndLaunchAGame) {
     std::string arcade = root / "arcade";
     std::filesystem::create_directories(arcade + "/ROMS");
     std::filesystem::create_directories(root / "config/Tolvo/Joyvault");
-    writeFile(arcade + "/mame", kStandIn, 0755);
+    StandInEmulator mame(arcade);
     writeFile(root / "config/Tolvo/Joyvault/ROMList",
               "4\nastrobon\nAstro Bonanza\n1981\nVexa\nN/A\nN/A\n"
               "gemcave\nGem Cave Panic\n1984\nTolvo\nN/A\nN/A\n"
@@ -145,8 +138,11 @@ TEST(QtLauncherTest, KeysAloneFindSelectAndLaunchAGame) {
     EXPECT_EQ(typedAhead, "Number 3 in list loads zaptron");
     EXPECT_TRUE(fieldFocused);
     EXPECT_EQ(found, "Number 2 in list loads pixpel");
-    std::string launch = readFile(arcade + "/launch.log");
-    EXPECT_EQ(launch.substr(0, 12), std::string("mame\0pixpel\0", 12));
+    std::vector<std::vector<std::string>> launches = mame.Launches();
+    ASSERT_FALSE(launches.empty());
+    ASSERT_GE(launches.back().size(), 2u);
+    EXPECT_EQ(launches.back()[1], "pixpel");
+    EXPECT_EQ(launches.back()[0], "mame");
 }
 
 }  // namespace

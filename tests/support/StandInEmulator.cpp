@@ -6,8 +6,11 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -15,54 +18,52 @@
 namespace jv::test {
 namespace {
 
-// A run is noted as two lines, its arguments and its current folder, and its
-// process id in "ids"; the listing for option -x lies beside the script as
-// "listing-x", and how it ends, when told, in "ending-x". A -verifyroms
-// answer lies in "verify-<name>": its exit status on the first line, then
-// what it prints.
-const char* const kScript = R"SH(#!/bin/sh
-here=${0%/*}
-echo $$ >> "$here/ids"
-printf '%s\n%s\n' "$*" "$(pwd)" >> "$here/runs"
-if [ "$1" = -verifyroms ]; then
-  shift
-  if [ "$1" = -rompath ]; then printf '%s\n' "$2" > "$here/verify-rompath"; shift 2; fi
-  awk '{ print $19, $41 }' /proc/$$/stat > "$here/verify-priority"
-  if [ -f "$here/verify-hold" ]; then
-    rm -f "$here/verify-hold"; echo $$ > "$here/verify-held"; sleep 30
-  fi
-  status=0
-  for name in "$@"; do
-    if [ -f "$here/verify-$name" ]; then
-      { read code; cat; } < "$here/verify-$name"
-      [ "$code" = 1 ] && exit 1
-      [ "$code" -gt "$status" ] && status=$code
-    else
-      [ $# -eq 1 ] && echo "romset \"$name\" not found!"
-      [ 2 -gt "$status" ] && status=2
-    fi
-  done
-  exit $status
-fi
-case "$1" in
-  -*) ;;
-  *) echo "$1" >> "$here/games"
-     # A test that holds the game made this pipe; the game ends when it writes to it.
-     if [ -p "$here/game-gate" ]; then read line < "$here/game-gate"; fi ;;
-esac
-if [ -f "$here/listing$1" ]; then cat "$here/listing$1"; fi
-if [ -f "$here/ending$1" ]; then . "$here/ending$1"; fi
-exit 0
-)SH";
+// The stand-in's own text, read once from the source tree.
+const std::string& script() {
+    static const std::string text = [] {
+        std::string read = readFile(JV_STAND_IN_SCRIPT);
+        if (read.empty()) {
+            std::fprintf(stderr, "the stand-in emulator %s cannot be read\n", JV_STAND_IN_SCRIPT);
+            std::abort();
+        }
+        return read;
+    }();
+    return text;
+}
+
+// A line of calls.log: the run's process id, its folder, its program and arguments.
+struct Call {
+    int id = 0;
+    std::string folder, command;
+};
+
+std::vector<Call> calls(const std::string& log) {
+    std::istringstream lines(readFile(log));
+    std::vector<Call> result;
+    for (std::string line; std::getline(lines, line);) {
+        size_t first = line.find('\t'), second = line.find('\t', first + 1);
+        if (second == std::string::npos) continue;
+        result.push_back({std::atoi(line.c_str()), line.substr(first + 1, second - first - 1),
+                          line.substr(second + 1)});
+    }
+    return result;
+}
 
 }  // namespace
 
 StandInEmulator::StandInEmulator() : m_folder(std::in_place), m_path(m_folder->Path()) {
-    writeFile(At("mame"), kScript, 0755);
+    Install();
 }
 
 StandInEmulator::StandInEmulator(const std::string& folder) : m_path(folder) {
-    writeFile(At("mame"), kScript, 0755);
+    std::filesystem::create_directories(m_path);
+    Install();
+}
+
+void StandInEmulator::Install() const {
+    writeFile(Program(), script(), 0755);
+    // Already there when another stand-in was put in the same folder before.
+    if (symlink("mame", At("xmame.SDL").c_str()) != 0 && errno != EEXIST) std::perror("xmame.SDL");
 }
 
 StandInEmulator::~StandInEmulator() {
@@ -91,25 +92,48 @@ void StandInEmulator::HangAfter(const std::string& option) {
 }
 
 void StandInEmulator::ForgetRuns() {
-    std::remove(At("runs").c_str());
+    // The log stays whole: the runs still going are found in it.
+    m_forgottenRuns = calls(At("calls.log")).size();
 }
 
 std::vector<StandInEmulator::Run> StandInEmulator::Runs() const {
-    std::istringstream log(readFile(At("runs")));
+    std::vector<Call> all = calls(At("calls.log"));
     std::vector<Run> runs;
-    Run run;
-    while (std::getline(log, run.arguments) && std::getline(log, run.folder)) runs.push_back(run);
+    for (size_t i = m_forgottenRuns; i < all.size(); ++i) {
+        // "mame -list": the arguments follow the program's name and a blank.
+        size_t blank = all[i].command.find(' ');
+        runs.push_back(
+            {blank == std::string::npos ? "" : all[i].command.substr(blank + 1), all[i].folder});
+    }
     return runs;
 }
 
+std::vector<std::vector<std::string>> StandInEmulator::Launches() const {
+    std::vector<std::vector<std::string>> result;
+    std::string log = readFile(At("launches.log"));
+    std::vector<std::string> fields;
+    std::string field;
+    for (char c : log) {
+        if (c == '\0') {
+            fields.push_back(field);
+            field.clear();
+        } else if (c == '\n' && field.empty()) {
+            result.push_back(fields);
+            fields.clear();
+        } else {
+            field += c;
+        }
+    }
+    return result;
+}
+
 std::vector<int> StandInEmulator::RunningIds() const {
-    std::istringstream log(readFile(At("ids")));
     std::vector<int> running;
-    for (int id = 0; log >> id;) {
+    for (const Call& call : calls(At("calls.log"))) {
         // Only a process that is still this script: its id may have been reused.
-        if (!processRunning(id)) continue;
-        std::string command = readFile("/proc/" + std::to_string(id) + "/cmdline");
-        if (command.find(Folder() + "/mame") != std::string::npos) running.push_back(id);
+        if (!processRunning(call.id)) continue;
+        std::string command = readFile("/proc/" + std::to_string(call.id) + "/cmdline");
+        if (command.find(Folder() + "/") != std::string::npos) running.push_back(call.id);
     }
     return running;
 }
@@ -174,25 +198,24 @@ std::string StandInEmulator::VerifyRomPath() const {
 }
 
 void StandInEmulator::HoldGames() {
-    mkfifo(At("game-gate").c_str(), 0600);
+    mkfifo(At("gate").c_str(), 0600);
 }
 
 void StandInEmulator::EndGame() {
     // Opening for writing waits until the game reads.
-    writeFile(At("game-gate"), "end\n");
+    writeFile(At("gate"), "end\n");
 }
 
 std::vector<std::string> StandInEmulator::Games() const {
-    std::istringstream log(readFile(At("games")));
     std::vector<std::string> games;
-    for (std::string line; std::getline(log, line);) games.push_back(line);
+    for (const std::vector<std::string>& launch : Launches())
+        if (launch.size() > 1) games.push_back(launch[1]);
     return games;
 }
 
 void StandInEmulator::ChangeIdentity() {
     ++m_changes;
-    std::string script = std::string(kScript) + "# build " + std::to_string(m_changes) + "\n";
-    writeFile(At("mame"), script, 0755);
+    writeFile(Program(), script() + "# build " + std::to_string(m_changes) + "\n", 0755);
     // A moment later than any earlier version, whatever the clock's grain.
     struct stat status;
     if (stat(Program().c_str(), &status) == 0) {

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// A stand-in for the emulator: a shell script "mame" in a folder of its own
-// that prints the listing it was given for its option and notes every run.
-// After the listing it ends as it was told: exits with a status, is killed by
-// a signal, or hangs until it is ended. As today's MAME it answers -verifyroms
-// for each name as it was told, its games can be held until the test ends
-// them, and its file can be changed, as an upgrade changes the real one.
+// The stand-in for the emulator (StandInEmulator.sh, the one the end-to-end
+// tests and the demo arcade run too) as "mame" and "xmame.SDL" in a folder of
+// its own, driven through the files it reads beside itself. It prints the
+// listing it was given for its option and notes every run; after the listing
+// it ends as it was told: exits with a status, is killed by a signal, or
+// hangs until it is ended. As today's MAME it answers -verifyroms for each
+// name as it was told, its games can be held until the test ends them, and
+// its file can be changed, as an upgrade changes the real one.
 #pragma once
 
 #include <optional>
@@ -24,12 +26,12 @@ public:
     enum class Verify { Good, Bad, NoSuchSystem, Fails };
 
     StandInEmulator();
-    // The stand-in as "mame" in a folder the test already has (an arcade).
+    // The stand-in in a folder the test has (an arcade), made when it is not there.
     explicit StandInEmulator(const std::string& folder);
     // Ends any run still going (a hanging one), whether or not the test did.
     ~StandInEmulator();
 
-    // The folder that holds "mame": the emulator's folder.
+    // The folder that holds "mame" and "xmame.SDL": the emulator's folder.
     const std::string& Folder() const { return m_path; }
     std::string Program() const { return At("mame"); }
     // What "mame <option>" prints, byte for byte; without one it prints nothing.
@@ -39,8 +41,10 @@ public:
     void DieOf(const std::string& option, int signal);
     void HangAfter(const std::string& option);
     std::vector<Run> Runs() const;
-    // Starts the runs' log afresh, as if the stand-in had never run.
+    // From now on Runs() starts afresh, as if the stand-in had never run.
     void ForgetRuns();
+    // Each game launch: the program's name, then its arguments, each whole.
+    std::vector<std::vector<std::string>> Launches() const;
     // The runs not yet over, by process id.
     std::vector<int> RunningIds() const;
 
@@ -69,9 +73,12 @@ private:
     void SetEnding(const std::string& option, const std::string& shell);
     std::string At(const std::string& name) const { return m_path + "/" + name; }
 
+    void Install() const;
+
     std::optional<TempFolder> m_folder;
     std::string m_path;
     int m_changes = 0;
+    size_t m_forgottenRuns = 0;
 };
 
 // Whether the process is there and not a zombie.

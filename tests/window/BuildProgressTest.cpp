@@ -50,10 +50,11 @@ std::optional<std::string> progressShown(const jv::HeadlessDisplay& display) {
 
 // Today's MAME, as far as the window can tell: no count listing, a MAME document.
 TEST_F(BuildProgressTest, AnXmlBuildShowsTheProgressWindowWithItsCount) {
-    writeFile(arcade() + "/listxml.xml",
-              "<?xml version=\"1.0\"?>\n<mame build=\"0.251\">\n"
-              "\t<machine name=\"vxone\"><description>Vexa One</description><year>1990</year>"
-              "<manufacturer>Vexa</manufacturer></machine>\n</mame>\n");
+    standIn.SetListing(
+        "-listxml",
+        "<?xml version=\"1.0\"?>\n<mame build=\"0.251\">\n"
+        "\t<machine name=\"vxone\"><description>Vexa One</description><year>1990</year>"
+        "<manufacturer>Vexa</manufacturer></machine>\n</mame>\n");
     setListings("", "", "");
     display.QueueAlertAnswer(1);
     jv::test::captureStdout();
@@ -111,7 +112,7 @@ TEST_F(BuildProgressTest, CancelButtonEscapeAndCloseEndAHangingBuild) {
     };
     for (const CancelCase& c : cases) {
         SCOPED_TRACE(c.what);
-        StandInEmulator emulator(arcade());
+        StandInEmulator& emulator = standIn;
         emulator.SetListing("-listxml", "<?xml version=\"1.0\"?>\n<mame build=\"0.251\">\n");
         emulator.HangAfter("-listxml");
         display.QueueAlertAnswer(1);
@@ -143,7 +144,7 @@ TEST_F(BuildProgressTest, CancelButtonEscapeAndCloseEndAHangingBuild) {
 // A listing that fails on its own: the window says why, and the next start
 // offers the build again.
 TEST_F(BuildProgressTest, AFailedBuildIsSaidInTheStatusLineAndOfferedAgain) {
-    StandInEmulator emulator(arcade());
+    StandInEmulator& emulator = standIn;
     emulator.SetListing("-listxml", "<?xml version=\"1.0\"?>\n<mame build=\"0.251\">\n");
     emulator.ExitWith("-listxml", 1);
     for (int start = 0; start < 2; ++start) {

@@ -44,7 +44,7 @@ const std::vector<XmlGame> kGames{{"vxone", "Vexa One"},
 
 class CatalogueUpkeepTest : public LauncherFixture {
 protected:
-    CatalogueUpkeepTest() : mame(arcade()) {
+    CatalogueUpkeepTest() {
         mame.SetListing("-listxml", xmlListing(kGames));
         mame.SetListing("-version", "0.251 (stand-in)\n");
         for (const char* name : {"vxone", "vxtwo", "vxthree"})
@@ -113,7 +113,7 @@ protected:
         return looks;
     }
 
-    StandInEmulator mame;
+    StandInEmulator& mame = standIn;
 };
 
 TEST_F(CatalogueUpkeepTest, AnUnchangedEmulatorAsksNothing) {

@@ -34,7 +34,8 @@ TEST_F(LaunchTest, InvokingARowAnnouncesItShowsTheFolderAndRunsTheEmulator) {
     std::string out = jv::test::capturedStdout();
     EXPECT_EQ(out,
               "Complete command line: mame demo2 -sound -nostretch -notweak -resolution 640x480 "
-              "-scanlines\nstand-in emulator running demo2\n");
+              "-scanlines\nmame (stand-in): running demo2 -sound -nostretch -notweak -resolution "
+              "640x480 -scanlines\nmame (stand-in): demo2 is over\n");
     ASSERT_EQ(launches().size(), 1u);
     EXPECT_EQ(launches()[0],
               (std::vector<std::string>{"mame", "demo2", "-sound", "-nostretch", "-notweak",

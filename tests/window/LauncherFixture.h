@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A launcher in a stand-in arcade: a temporary emulator folder with a `mame`
-// and an `xmame.SDL` script, settings and temporary folders of the test's own,
+// A launcher in a stand-in arcade: a temporary emulator folder with the
+// stand-in emulator as `mame` and `xmame.SDL`, settings and temporary folders of the test's own,
 // the headless display, and the window built and shown the way start-up does.
 #pragma once
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ROMType.h"
+#include "StandInEmulator.h"
 #include "TempFolder.h"
 #include "VaulterWindow.h"
 
@@ -49,7 +50,7 @@ protected:
     void onWindow(VaulterWindow* window, const std::function<void()>& work);
 
     // Each launch the stand-in emulator saw: its program name, then its arguments.
-    std::vector<std::vector<std::string>> launches() const;
+    std::vector<std::vector<std::string>> launches() const { return standIn.Launches(); }
     // How often the stand-in emulator ran at all.
     int emulatorRuns() const;
     // Waits (a few seconds at most) until the stand-in emulator has seen `count` launches.
@@ -58,6 +59,7 @@ protected:
     TempFolder m_root;
     ScopedCurrentFolder m_keepFolder;
     ScopedEnv m_config, m_home, m_tmp;
+    StandInEmulator standIn;
     jv::HeadlessDisplay display;
     jv::testing::HeadlessUser user{display};
     BApplication* app = nullptr;

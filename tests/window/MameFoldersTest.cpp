@@ -37,7 +37,7 @@ const char* kListXml = R"XML(<?xml version="1.0"?>
 
 class MameFoldersTest : public LauncherFixture {
 protected:
-    MameFoldersTest() : mame(arcade()) {
+    MameFoldersTest() {
         std::filesystem::create_directories(home() + "/mame/roms");
         configure("%g/%i");
     }
@@ -72,7 +72,7 @@ protected:
         return result;
     }
 
-    StandInEmulator mame;
+    StandInEmulator& mame = standIn;
 };
 
 struct SetCase {
@@ -203,7 +203,8 @@ TEST_P(LaunchFoldersTest, FoldersBesideTheLauncherLeadTheConfiguredOnesOnlyWhenT
     std::string options = "pacman -sound none -keepaspect -effect none";
     if (c.romsBeside) options += " -rompath ROMS;" + configuredRomPath();
     if (c.snapBeside) options += " -snapshot_directory SNAP;" + configuredSnapshots();
-    EXPECT_EQ(out, "Complete command line: mame " + options + "\n");
+    // The launcher's line, then the game's own.
+    EXPECT_EQ(out.substr(0, out.find('\n') + 1), "Complete command line: mame " + options + "\n");
     std::vector<std::string> runs = arguments();
     ASSERT_FALSE(runs.empty());
     EXPECT_EQ(runs.back(), options);

@@ -151,6 +151,7 @@ TEST_F(StartupTest, ACatalogueThatCannotBeBuiltSaysWhyAndIsNotWritten) {
     display.QueueAlertAnswer(1);
     // An emulator that prints no count and knows no -listxml.
     setListings("", "", "");
+    standIn.ExitWith("-listxml", 1);
     VaulterWindow* window = open();
     onWindow(window, [&] {
         EXPECT_EQ(window->list_view->CountItems(), 0);
