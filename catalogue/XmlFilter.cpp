@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // EmptyElementFilter: following the listing's markup closely enough to know,
 // at each line's start, whether the parser stands in element content that the
-// reader ignores; and telling a droppable line from one that only looks so.
+// reader ignores; and telling lines that may be dropped from ones that only look so.
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -11,19 +12,50 @@
 namespace jv {
 namespace {
 
-// Longer lines are never dropped: today's <rom> lines run to 150 bytes.
-constexpr size_t kLongestDroppable = 4096;
+// A run of lines held back for a later piece is never longer: today's longest
+// element, a <dipswitch> with all its values, is 12 kB.
+constexpr size_t kLongestRun = 1 << 16;
+constexpr size_t kLeastRetry = 4096;
 // Deeper than any listing: past it the filter stops following and keeps all.
 constexpr size_t kDeepest = 1024;
+// Nesting of a dropped element (today's go two deep) and attributes of one tag.
+constexpr size_t kDeepestRun = 32;
+constexpr size_t kMostAttributes = 24;
+
+enum CharClass : unsigned char {
+    kNameStart = 1,
+    kNameChar = 2,
+    kBlank = 4,
+    // In a value: printable ASCII or a tab, but for quotes, "<" and "&".
+    kPlainValue = 8,
+};
+
+struct CharClasses {
+    unsigned char of[256] = {};
+    constexpr CharClasses() {
+        for (int c = 0; c < 256; ++c) {
+            bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            bool start = letter || c == '_' || c == ':';
+            bool name = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+            bool plain =
+                (c >= 0x20 && c <= 0x7e && c != '"' && c != '\'' && c != '<' && c != '&') ||
+                c == '\t';
+            of[c] = static_cast<unsigned char>((start ? kNameStart : 0) | (name ? kNameChar : 0) |
+                                               (c == ' ' || c == '\t' ? kBlank : 0) |
+                                               (plain ? kPlainValue : 0));
+        }
+    }
+    bool Is(char c, CharClass what) const {
+        return (of[static_cast<unsigned char>(c)] & what) != 0;
+    }
+};
+constexpr CharClasses kClasses;
 
 bool isNameStart(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+    return kClasses.Is(c, kNameStart);
 }
 bool isNameChar(char c) {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
+    return kClasses.Is(c, kNameChar);
 }
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -37,57 +69,139 @@ bool isKeptElement(std::string_view name) {
     return isField(name) || name == "mame" || name == "machine";
 }
 
-// Whether `line` (without its line feed) is one empty element the parser
-// takes without a fault and the reader without a look: blanks, "<name",
-// attributes name="value" with distinct names, "/>", blanks, and a CR at most.
-// Values hold printable ASCII but for the quote, "<" and "&".
-bool droppable(std::string_view line) {
-    size_t at = 0;
-    const size_t size = line.size();
-    auto name = [&]() -> std::string_view {
-        size_t start = at;
-        if (at >= size || !isNameStart(line[at])) return {};
-        while (at < size && isNameChar(line[at])) ++at;
-        return line.substr(start, at - start);
+// How the lines at the start of a text make up one element.
+struct Run {
+    enum Kind {
+        Whole,    // they do: `end` is past the line feed of its last line
+        Cut,      // the text ends before it does
+        Refused,  // a line the parser might take otherwise than as part of one
+    } kind;
+    // For Cut and Refused, the start of the line that is cut or refused:
+    // the lines before it are well-formed tags, one a line.
+    size_t end;
+    std::string_view element;  // the name of the outermost one
+};
+
+struct Span {
+    const char* data;
+    size_t size;
+    std::string_view View() const { return {data, size}; }
+};
+
+// Whether the lines at the start of `text` are one element that the parser
+// takes without a fault and the reader without a look, one tag a line: each
+// line is blanks, a start tag ("<name", attributes name="value" with distinct
+// names, ">" or "/>") or the end tag of the innermost open one ("</name>"),
+// blanks and a CR at most. Values hold plain printable ASCII and the
+// predefined references (&amp; &lt; &gt; &quot; &apos;). The outermost
+// element is none the reader keeps.
+Run scanRun(std::string_view text) {
+    const char* const begin = text.data();
+    const char* const stop = begin + text.size();
+    const char* at = begin;
+    // Left uninitialised: a run's lines are ten thousand a megabyte.
+    Span open[kDeepestRun];
+    size_t depth = 0;
+    std::string_view outermost;
+    auto blanks = [&] {
+        while (at < stop && kClasses.Is(*at, kBlank)) ++at;
     };
-    while (at < size && isBlank(line[at])) ++at;
-    if (at >= size || line[at] != '<') return false;
-    ++at;
-    std::string_view element = name();
-    if (element.empty() || isKeptElement(element)) return false;
-    std::string_view attributes[16];
-    size_t count = 0;
+    // A name, or an empty one where there is none; the text may end within it.
+    auto name = [&]() -> std::string_view {
+        const char* start = at;
+        if (at < stop && isNameStart(*at))
+            while (++at < stop && isNameChar(*at)) {
+            }
+        return {start, static_cast<size_t>(at - start)};
+    };
     for (;;) {
-        size_t blanks = at;
-        while (at < size && isBlank(line[at])) ++at;
-        if (at + 1 < size && line[at] == '/' && line[at + 1] == '>') {
-            at += 2;
-            break;
+        const char* line = at;
+        const Run cut{Run::Cut, static_cast<size_t>(line - begin), outermost};
+        const Run refused{Run::Refused, static_cast<size_t>(line - begin), outermost};
+        blanks();
+        if (at == stop) return cut;
+        if (*at++ != '<') return refused;
+        if (at == stop) return cut;
+        if (*at == '/') {
+            ++at;
+            std::string_view element = name();
+            if (at == stop) return cut;
+            if (depth == 0 || element != open[depth - 1].View()) return refused;
+            --depth;
+            blanks();
+            if (at == stop) return cut;
+            if (*at++ != '>') return refused;
+        } else {
+            std::string_view element = name();
+            if (at == stop) return cut;
+            if (element.empty()) return refused;
+            if (depth == 0) {
+                if (isKeptElement(element)) return refused;
+                outermost = element;
+            }
+            Span attributes[kMostAttributes];
+            size_t count = 0;
+            for (;;) {
+                const char* afterName = at;
+                blanks();
+                if (at == stop) return cut;
+                if (*at == '/') {
+                    if (++at == stop) return cut;
+                    if (*at++ != '>') return refused;
+                    break;
+                }
+                if (*at == '>') {
+                    ++at;
+                    if (depth == kDeepestRun) return refused;
+                    open[depth++] = Span{element.data(), element.size()};
+                    break;
+                }
+                // An attribute needs a blank before it.
+                if (at == afterName) return refused;
+                std::string_view attribute = name();
+                if (at == stop) return cut;
+                if (attribute.empty() || count == kMostAttributes) return refused;
+                for (size_t k = 0; k < count; ++k)
+                    if (attributes[k].View() == attribute) return refused;
+                attributes[count++] = Span{attribute.data(), attribute.size()};
+                blanks();
+                if (at == stop) return cut;
+                if (*at++ != '=') return refused;
+                blanks();
+                if (at == stop) return cut;
+                char quote = *at++;
+                if (quote != '"' && quote != '\'') return refused;
+                for (;;) {
+                    while (at < stop && kClasses.Is(*at, kPlainValue)) ++at;
+                    if (at == stop) return cut;
+                    char c = *at++;
+                    if (c == quote) break;
+                    if (c == '"' || c == '\'') continue;
+                    if (c != '&') return refused;
+                    static constexpr std::string_view kPredefined[] = {"amp;", "lt;", "gt;",
+                                                                       "quot;", "apos;"};
+                    std::string_view rest(at, static_cast<size_t>(stop - at));
+                    bool known = false;
+                    for (std::string_view reference : kPredefined) {
+                        if (rest.size() < reference.size() &&
+                            reference.substr(0, rest.size()) == rest)
+                            return cut;
+                        if (rest.substr(0, reference.size()) == reference) {
+                            at += reference.size();
+                            known = true;
+                            break;
+                        }
+                    }
+                    if (!known) return refused;
+                }
+            }
         }
-        // An attribute needs a blank before it.
-        if (at == blanks) return false;
-        std::string_view attribute = name();
-        if (attribute.empty() || count == std::size(attributes)) return false;
-        for (size_t k = 0; k < count; ++k)
-            if (attributes[k] == attribute) return false;
-        attributes[count++] = attribute;
-        while (at < size && isBlank(line[at])) ++at;
-        if (at >= size || line[at] != '=') return false;
-        ++at;
-        while (at < size && isBlank(line[at])) ++at;
-        if (at >= size || (line[at] != '"' && line[at] != '\'')) return false;
-        char quote = line[at++];
-        for (;; ++at) {
-            if (at >= size) return false;
-            char c = line[at];
-            if (c == quote) break;
-            if (c == '<' || c == '&' || (c != '\t' && (c < 0x20 || c > 0x7e))) return false;
-        }
-        ++at;
+        blanks();
+        if (at == stop) return cut;
+        if (*at == '\r' && ++at == stop) return cut;
+        if (*at++ != '\n') return refused;
+        if (depth == 0) return Run{Run::Whole, static_cast<size_t>(at - begin), outermost};
     }
-    while (at < size && isBlank(line[at])) ++at;
-    if (at < size && line[at] == '\r') ++at;
-    return at == size;
 }
 
 }  // namespace
@@ -134,7 +248,7 @@ struct EmptyElementFilter::Markup {
     char quote = 0;
     size_t matched = 0;  // bytes of a keyword, or of a closing sequence, seen
     bool entities = false;
-    size_t machines = 0;  // <machine> start tags seen
+    size_t machines = 0;  // <machine> start tags seen in the root
 
     // Whether a line that starts now may be dropped.
     bool AtDroppableLine() const {
@@ -157,7 +271,8 @@ struct EmptyElementFilter::Markup {
             if (rootSeen || empty) return Lose();
             rootSeen = true;
         }
-        if (tag == "machine") ++machines;
+        // A game is a machine in the root; the reader looks at no other.
+        if (tag == "machine" && open.size() == 1) ++machines;
         if (!empty) {
             if (open.size() >= kDeepest) return Lose();
             bool field = isField(tag);
@@ -399,17 +514,13 @@ struct EmptyElementFilter::Markup {
     }
 };
 
-bool EmptyElementFilter::KeptForFacts(std::string_view line) {
+bool EmptyElementFilter::KeptForFacts(std::string_view element) {
     if (m_markup->machines != m_machinesSeen) {
         m_machinesSeen = m_markup->machines;
         m_fileLineKept = false;
     }
-    size_t at = line.find('<');
-    std::string_view element =
-        at == std::string_view::npos ? std::string_view() : line.substr(at + 1);
-    size_t end = 0;
-    while (end < element.size() && isNameChar(element[end])) ++end;
-    element = element.substr(0, end);
+    // The reader takes facts from a machine's own children only.
+    if (m_markup->open.size() != 2) return false;
     if (element == "driver") return true;
     if ((element != "rom" && element != "disk") || m_fileLineKept) return false;
     // One file line tells that the machine needs files; the rest say which.
@@ -420,59 +531,70 @@ bool EmptyElementFilter::KeptForFacts(std::string_view line) {
 EmptyElementFilter::EmptyElementFilter() : m_markup(std::make_unique<Markup>()) {}
 EmptyElementFilter::~EmptyElementFilter() = default;
 
-const std::string& EmptyElementFilter::Filter(const char* data, size_t size, bool last) {
-    m_kept.clear();
+size_t EmptyElementFilter::Pass(std::string_view text, bool final, size_t enough) {
     Markup& markup = *m_markup;
-    std::string_view rest(data, size);
+    std::string_view rest = text;
     while (!rest.empty()) {
+        size_t used = text.size() - rest.size();
+        if (used >= enough) return used;
         if (!markup.follow) {
-            if (!m_held.empty()) {
-                m_kept += m_held;
-                m_held.clear();
-            }
             m_kept.append(rest);
             break;
         }
-        size_t feed = rest.find('\n');
-        // Only a whole line goes: what stood before it and what follows stay
+        // Only whole lines go: what stood before them and what follows stay
         // apart by a line feed, as they were ("]]" and ">" never meet).
-        if (!m_held.empty() || (m_atLineStart && markup.AtDroppableLine())) {
-            // A line that may be dropped: decided once its end is in.
-            size_t take = feed == std::string_view::npos ? rest.size() : feed + 1;
-            if (m_held.size() + take > kLongestDroppable + 1) {
-                std::string held = std::move(m_held);
-                m_held.clear();
-                markup.Keep(held, m_kept);
-                markup.Keep(rest.substr(0, take), m_kept);
-                m_atLineStart = feed != std::string_view::npos;
-            } else if (feed == std::string_view::npos) {
-                m_held.append(rest);
-            } else {
-                std::string_view line = rest.substr(0, feed);
-                if (!m_held.empty()) {
-                    m_held.append(line);
-                    line = m_held;
-                }
-                if (!droppable(line) || KeptForFacts(line)) {
-                    markup.Keep(line, m_kept);
-                    markup.Keep("\n", m_kept);
-                }
-                m_held.clear();
-                m_atLineStart = true;
+        if (m_atLineStart && markup.AtDroppableLine()) {
+            Run run = scanRun(rest);
+            if (run.kind == Run::Whole) {
+                if (KeptForFacts(run.element)) markup.Keep(rest.substr(0, run.end), m_kept);
+                rest.remove_prefix(run.end);
+                continue;
             }
-            rest.remove_prefix(take);
-            continue;
+            if (run.kind == Run::Cut && !final && rest.size() <= kLongestRun) {
+                // Decided once its end is in, looked at again when as much
+                // again has come (a long run is looked at a few times, not
+                // once a piece, however small the pieces).
+                m_held.assign(rest);
+                m_retryAt = rest.size() + std::max(kLeastRetry, rest.size());
+                break;
+            }
+            if (run.end > 0) {
+                // Well-formed tags before a line that may not be dropped: kept,
+                // and followed, and the filter looks again from that line.
+                markup.Keep(rest.substr(0, run.end), m_kept);
+                rest.remove_prefix(run.end);
+                continue;
+            }
         }
         // Up to and with the next line feed, then look again.
-        size_t take = feed == std::string_view::npos ? rest.size() : feed + 1;
+        const void* feed = std::memchr(rest.data(), '\n', rest.size());
+        size_t take = feed == nullptr
+                          ? rest.size()
+                          : static_cast<size_t>(static_cast<const char*>(feed) - rest.data()) + 1;
         markup.Keep(rest.substr(0, take), m_kept);
-        m_atLineStart = feed != std::string_view::npos;
+        m_atLineStart = feed != nullptr;
         rest.remove_prefix(take);
     }
-    if (last && !m_held.empty()) {
-        markup.Keep(m_held, m_kept);
+    return text.size();
+}
+
+const std::string& EmptyElementFilter::Filter(const char* data, size_t size, bool last) {
+    m_kept.clear();
+    std::string_view rest(data, size);
+    // Held lines go on with the start of this piece, until the filter is past
+    // them; from there it reads the piece where it is.
+    while (!m_held.empty()) {
+        size_t held = m_held.size();
+        size_t take = last ? rest.size() : std::min(rest.size(), m_retryAt - held);
+        m_held.append(rest.substr(0, take));
+        bool final = last && take == rest.size();
+        if (!final && m_held.size() < m_retryAt) return m_kept;
+        m_joined.swap(m_held);
         m_held.clear();
+        size_t used = Pass(m_joined, final, held);
+        rest.remove_prefix(take - (m_joined.size() - used));
     }
+    Pass(rest, last, std::string_view::npos);
     return m_kept;
 }
 

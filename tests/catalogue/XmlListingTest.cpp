@@ -8,6 +8,7 @@
 #include "CatalogueBuild.h"
 #include "CatalogueTestSupport.h"
 #include "EmulatorKind.h"
+#include "GameFacts.h"
 #include "LineSource.h"
 #include "RomFile.h"
 #include "StandInEmulator.h"
@@ -38,6 +39,10 @@ const char* kListing = R"XML(<?xml version="1.0"?>
 		<year>1972</year>
 		<manufacturer>Atari</manufacturer>
 		<device_ref name="netlist_cpu"/>
+		<dipswitch name="Lives" tag="DSW1" mask="12">
+			<diplocation name="SW" number="3"/>
+			<dipvalue name="3 &amp; more" value="8" default="yes"/>
+		</dipswitch>
 	</machine>
 	<machine name="neogeo" sourcefile="neogeo/neogeo.cpp" isbios="yes">
 		<description>Neo-Geo MV-6F</description>
@@ -149,7 +154,7 @@ TEST(MameXmlReaderTest, AnotherDocumentIsNotMames) {
     EXPECT_FALSE(reader.IsMameDocument());
 }
 
-TEST(EmptyElementFilterTest, DropsWholeEmptyElementLinesInAMachineOnly) {
+TEST(EmptyElementFilterTest, DropsWholeElementsInAMachineOnly) {
     struct Case {
         const char* line;
         bool kept;
@@ -166,8 +171,28 @@ TEST(EmptyElementFilterTest, DropsWholeEmptyElementLinesInAMachineOnly) {
         {"\t\t<year/>\n", true},
         {"\t\t<description>Pong</description>\n", true},
         {"\t\t<description>Pac-Man</description><rom name=\"a\"/>\n", true},
-        {"\t\t<rom name=\"a.bin\"\n", true},       // a start tag that goes on
-        {"<rom name=\"a&amp;b\"/>\n", true},       // a reference
+        {"\t\t<rom name=\"a.bin\"\n", true},                       // a start tag that goes on
+        {"<rom name=\"a&amp;b&lt;&gt;&quot;&apos;\"/>\n", false},  // predefined references
+        {"<rom name=\"a&#65;\"/>\n", true},                        // other references
+        {"<rom name=\"a&x;\"/>\n", true},
+        {"<rom name=\"a&amp\"/>\n", true},
+        {"<rom name=\"a\" note='say \"hi\"'/>\n", false},
+        {"<dipswitch name=\"Lives\" mask=\"3\">\n"
+         "\t<diplocation name=\"SW\" number=\"1\"/>\n"
+         "\t<dipvalue name=\"3\" value=\"1\" default=\"yes\"/>\n"
+         "</dipswitch>\n",
+         false},
+        {"<port tag=\":IN0\">\n<analog mask=\"1\"/>\n<a>\n</a >\n</port>\r\n", false},
+        {"<dipswitch name=\"a\">\n<description/>\n<machine name=\"b\"/>\n</dipswitch>\n", false},
+        {"<dipswitch name=\"a\">\n</dipvalue>\n</dipswitch>\n", true},  // not its end
+        {"<dipswitch name=\"a\">\n<dipvalue name=\"1\"/>\n", true},     // no end at all
+        {"<dipswitch name=\"a\">\nOn\n</dipswitch>\n", true},           // text in it
+        {"<dipswitch name=\"a\">\n<dipvalue name=\"caf\xC3\xA9\"/>\n</dipswitch>\n", true},
+        {"<dipswitch name=\"a\">\n<description>Pong</description>\n</dipswitch>\n", true},
+        {"<ramoption name=\"a\">1024</ramoption>\n", true},
+        {"<dipswitch name=\"a\"><dipvalue name=\"1\"/>\n</dipswitch>\n", true},
+        {"<dipswitch name=\"a\">\n<dipvalue name=\"1\"/></dipswitch>\n", true},
+        {"<dipswitch name=\"a\">\n\n</dipswitch>\n", true},
         {"<rom name=\"caf\xC3\xA9\"/>\n", true},   // not plain ASCII
         {"<rom name=\"a\" name=\"b\"/>\n", true},  // a fault the parser must see
         {"<rom name=a/>\n", true},
@@ -189,7 +214,34 @@ TEST(EmptyElementFilterTest, DropsWholeEmptyElementLinesInAMachineOnly) {
     }
 }
 
-// Documents where a line that looks like a whole empty element is not one the
+struct Reading {
+    std::vector<ROMType> games;
+    GameFactsTable facts;
+    bool ok = false;
+};
+
+// The document in pieces of the given size, through the filter or not.
+Reading readThrough(const std::string& document, size_t piece, bool filtered) {
+    Reading reading;
+    EmptyElementFilter filter;
+    MameXmlReader reader([&](ROMType&& game) { reading.games.push_back(std::move(game)); });
+    reader.SetFactsHandler([&](GameFacts&& facts) { reading.facts.push_back(std::move(facts)); });
+    bool fine = true;
+    for (size_t at = 0; at < document.size() && fine; at += piece) {
+        size_t size = std::min(piece, document.size() - at);
+        bool last = at + size >= document.size();
+        if (!filtered) {
+            fine = reader.Feed(document.data() + at, size, last);
+            continue;
+        }
+        const std::string& part = filter.Filter(document.data() + at, size, last);
+        fine = reader.Feed(part.data(), part.size(), last);
+    }
+    reading.ok = fine && reader.IsMameDocument();
+    return reading;
+}
+
+// Documents where lines that look like a whole element are not ones the
 // reader may lose: the games (and the fault, if any) must be those of the
 // reading without the filter.
 TEST(EmptyElementFilterTest, GivesTheGamesOfTheUnfilteredReadingForTrickyDocuments) {
@@ -237,26 +289,44 @@ TEST(EmptyElementFilterTest, GivesTheGamesOfTheUnfilteredReadingForTrickyDocumen
         {"an empty element after text that ends in ]]",
          head + "<mame>\n<machine name=\"a\"><description>A</description>]]<rom/>\n>\n"
                 "</machine>\n</mame>\n"},
+        {"a title in an element that is dropped",
+         head + "<mame>\n<machine name=\"a\">\n<port tag=\"p\">\n<description/>\n</port>\n"
+                "<description>A</description>\n</machine>\n</mame>\n"},
+        {"a machine in an element beside the machines",
+         head + "<mame>\n<extra>\n<machine name=\"b\"/>\n</extra>\n<machine name=\"a\">\n"
+                "<description>A</description>\n</machine>\n</mame>\n"},
+        {"an element whose end is not its own",
+         head + "<mame>\n<machine name=\"a\"><description>A</description></machine>\n"
+                "<machine name=\"b\">\n<port>\n<a/>\n</portx>\n<description>B</description>\n"
+                "</machine>\n</mame>\n"},
+        {"an element the document ends in",
+         head + "<mame>\n<machine name=\"a\"><description>A</description></machine>\n"
+                "<machine name=\"b\"><description>B</description>\n<port>\n<a/>\n"},
+        {"an element longer than the filter holds",
+         head + "<mame>\n<machine name=\"a\">\n<dipswitch name=\"d\">\n" +
+             [] {
+                 std::string values;
+                 while (values.size() < 100000) values += "<dipvalue name=\"v\" value=\"1\"/>\n";
+                 return values;
+             }() +
+             "</dipswitch>\n<description>A</description>\n</machine>\n</mame>\n"},
+        {"a file line deeper in the machine than its own",
+         head + "<mame>\n<machine name=\"a\">\n<description>A</description>\n"
+                "<dipswitch name=\"d\">On\n<rom name=\"inner\"/>\n</dipswitch>\n"
+                "<rom name=\"a.bin\"/>\n<driver status=\"good\"/>\n</machine>\n"
+                "<machine name=\"b\">\n<description>B</description>\n<port>\n"
+                "<driver status=\"no\"/>\n</port>\n</machine>\n</mame>\n"},
         {"the listing of today's MAME", kListing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        bool directOk = false;
-        std::vector<ROMType> direct = readAll(c.document, c.document.size(), &directOk);
-        for (size_t piece : {size_t{1}, size_t{7}, c.document.size()}) {
+        Reading direct = readThrough(c.document, c.document.size(), false);
+        for (size_t piece : {size_t{1}, size_t{7}, size_t{4096}, c.document.size()}) {
             SCOPED_TRACE(piece);
-            EmptyElementFilter filter;
-            std::vector<ROMType> games;
-            MameXmlReader reader([&](ROMType&& game) { games.push_back(std::move(game)); });
-            bool fine = true;
-            for (size_t at = 0; at < c.document.size() && fine; at += piece) {
-                size_t size = std::min(piece, c.document.size() - at);
-                bool last = at + size >= c.document.size();
-                const std::string& part = filter.Filter(c.document.data() + at, size, last);
-                fine = reader.Feed(part.data(), part.size(), last);
-            }
-            EXPECT_EQ(games, direct);
-            EXPECT_EQ(fine && reader.IsMameDocument(), directOk);
+            Reading filtered = readThrough(c.document, piece, true);
+            EXPECT_EQ(filtered.games, direct.games);
+            EXPECT_EQ(filtered.facts, direct.facts);
+            EXPECT_EQ(filtered.ok, direct.ok);
         }
     }
 }
@@ -264,6 +334,8 @@ TEST(EmptyElementFilterTest, GivesTheGamesOfTheUnfilteredReadingForTrickyDocumen
 TEST(EmptyElementFilterTest, ReadingThroughItGivesTheSameGamesInAnyPieces) {
     std::vector<ROMType> direct = readAll(kListing, 4096);
     std::string listing = kListing;
+    const std::string filteredWhole =
+        EmptyElementFilter().Filter(listing.data(), listing.size(), true);
     for (size_t piece : {size_t{1}, size_t{5}, size_t{64}, listing.size()}) {
         SCOPED_TRACE(piece);
         EmptyElementFilter filter;
@@ -279,6 +351,9 @@ TEST(EmptyElementFilterTest, ReadingThroughItGivesTheSameGamesInAnyPieces) {
         }
         EXPECT_EQ(games, direct);
         EXPECT_EQ(kept.find("<device_ref"), std::string::npos);
+        EXPECT_EQ(kept.find("dipswitch"), std::string::npos);
+        // Wherever the pieces end, the same lines go.
+        EXPECT_EQ(kept, filteredWhole);
     }
 }
 

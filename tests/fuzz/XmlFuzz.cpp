@@ -2,20 +2,22 @@
 // Fuzz target: any bytes, in two pieces split where the input says, read by
 // the XML listing reader with the empty-element filter before it and without.
 // Whatever comes in, nothing may crash, no game handed over carries a line
-// end, and the filtered reading gives exactly the games of the unfiltered
-// one, failing where it fails.
+// end, and the filtered reading gives exactly the games and facts of the
+// unfiltered one, failing where it fails.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "GameFacts.h"
 #include "XmlListing.h"
 
 namespace {
 
 struct Reading {
     std::vector<ROMType> games;
+    jv::GameFactsTable facts;
     bool failed = false;
     bool isMame = false;
 };
@@ -27,6 +29,8 @@ Reading readIn(const char* text, size_t length, size_t split, jv::EmptyElementFi
             if (value->find_first_of("\r\n") != std::string::npos) std::abort();
         reading.games.push_back(std::move(game));
     });
+    reader.SetFactsHandler(
+        [&](jv::GameFacts&& facts) { reading.facts.push_back(std::move(facts)); });
     auto feed = [&](const char* data, size_t size, bool last) {
         if (filter == nullptr) return reader.Feed(data, size, last);
         const std::string& kept = filter->Filter(data, size, last);
@@ -49,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Reading direct = readIn(text, length, split, nullptr);
     jv::EmptyElementFilter filter;
     Reading filtered = readIn(text, length, split, &filter);
-    if (filtered.games != direct.games || filtered.failed != direct.failed ||
-        filtered.isMame != direct.isMame)
+    if (filtered.games != direct.games || filtered.facts != direct.facts ||
+        filtered.failed != direct.failed || filtered.isMame != direct.isMame)
         std::abort();
     return 0;
 }
