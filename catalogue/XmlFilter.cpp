@@ -2,6 +2,10 @@
 // EmptyElementFilter: following the listing's markup closely enough to know,
 // at each line's start, whether the parser stands in element content that the
 // reader ignores; and telling lines that may be dropped from ones that only look so.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -81,6 +85,61 @@ struct Run {
     size_t end;
     std::string_view element;  // the name of the outermost one
 };
+
+// The value of the first tag's attribute `name` in `run`, with its quotes, as
+// it stands; empty when the tag has none. The tag is one scanRun took.
+std::string_view quotedAttribute(std::string_view run, std::string_view name) {
+    size_t at = run.find('<') + 1;
+    auto skip = [&](auto isPart) {
+        while (at < run.size() && isPart(run[at])) ++at;
+    };
+    auto blank = [](char c) { return kClasses.Is(c, kBlank); };
+    skip(isNameChar);
+    for (;;) {
+        skip(blank);
+        if (at >= run.size() || !isNameStart(run[at])) return {};
+        size_t start = at;
+        skip(isNameChar);
+        std::string_view attribute = run.substr(start, at - start);
+        skip(blank);
+        ++at;  // the "="
+        skip(blank);
+        size_t close = run.find(run[at], at + 1);
+        std::string_view value = run.substr(at, close + 1 - at);
+        if (attribute == name) return value;
+        at = close + 1;
+    }
+}
+
+// Past the bytes of a value that need no closer look.
+const char* skipPlain(const char* at, const char* stop) {
+#if defined(__SSE2__)
+    // Sixteen at a time while none of them is a control or non-ASCII byte,
+    // DEL, a quote, "<" or "&"; a tab leaves it to the byte-wise look.
+    const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i del = _mm_set1_epi8(0x7f);
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i apostrophe = _mm_set1_epi8('\'');
+    const __m128i less = _mm_set1_epi8('<');
+    const __m128i ampersand = _mm_set1_epi8('&');
+    while (stop - at >= 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        __m128i marked = _mm_or_si128(
+            _mm_or_si128(_mm_cmplt_epi8(bytes, space), _mm_cmpeq_epi8(bytes, del)),
+            _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, apostrophe)),
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, less), _mm_cmpeq_epi8(bytes, ampersand))));
+        int mask = _mm_movemask_epi8(marked);
+        if (mask != 0) {
+            at += __builtin_ctz(static_cast<unsigned>(mask));
+            break;
+        }
+        at += 16;
+    }
+#endif
+    while (at < stop && kClasses.Is(*at, kPlainValue)) ++at;
+    return at;
+}
 
 struct Span {
     const char* data;
@@ -172,7 +231,7 @@ Run scanRun(std::string_view text) {
                 char quote = *at++;
                 if (quote != '"' && quote != '\'') return refused;
                 for (;;) {
-                    while (at < stop && kClasses.Is(*at, kPlainValue)) ++at;
+                    at = skipPlain(at, stop);
                     if (at == stop) return cut;
                     char c = *at++;
                     if (c == quote) break;
@@ -503,9 +562,11 @@ struct EmptyElementFilter::Markup {
         kept.append(text);
         if (!follow) return;
         for (size_t at = 0; at < text.size() && follow; ++at) {
-            if (state == State::Text) {
-                // Character data is passed over quickly to the next markup.
-                const void* mark = std::memchr(text.data() + at, '<', text.size() - at);
+            // Character data and quoted values are passed over quickly to the
+            // one byte that ends them.
+            if (state == State::Text || state == State::InValue) {
+                const void* mark = std::memchr(text.data() + at, state == State::Text ? '<' : quote,
+                                               text.size() - at);
                 if (mark == nullptr) return;
                 at = static_cast<size_t>(static_cast<const char*>(mark) - text.data());
             }
@@ -528,6 +589,16 @@ bool EmptyElementFilter::KeptForFacts(std::string_view element) {
     return true;
 }
 
+std::string_view EmptyElementFilter::FactsLine(std::string_view run, std::string_view element) {
+    m_factsLine.assign("<").append(element);
+    if (element == "driver") {
+        std::string_view status = quotedAttribute(run, "status");
+        if (!status.empty()) m_factsLine.append(" status=").append(status);
+    }
+    m_factsLine.append("/>\n");
+    return m_factsLine;
+}
+
 EmptyElementFilter::EmptyElementFilter() : m_markup(std::make_unique<Markup>()) {}
 EmptyElementFilter::~EmptyElementFilter() = default;
 
@@ -546,7 +617,8 @@ size_t EmptyElementFilter::Pass(std::string_view text, bool final, size_t enough
         if (m_atLineStart && markup.AtDroppableLine()) {
             Run run = scanRun(rest);
             if (run.kind == Run::Whole) {
-                if (KeptForFacts(run.element)) markup.Keep(rest.substr(0, run.end), m_kept);
+                if (KeptForFacts(run.element))
+                    markup.Keep(FactsLine(rest.substr(0, run.end), run.element), m_kept);
                 rest.remove_prefix(run.end);
                 continue;
             }

@@ -68,8 +68,9 @@ private:
 // type declares entities, or whose markup the filter cannot follow, goes
 // through whole from there on.
 //
-// A machine's <driver> and its first <rom> or <disk> are kept all the same:
-// the game's facts come from them (GameFacts.h).
+// A machine's <driver> and its first <rom> or <disk> are kept all the same,
+// cut down to what the game's facts take from them (GameFacts.h): the
+// driver's status, and that the machine needs files.
 class EmptyElementFilter {
 public:
     EmptyElementFilter();
@@ -88,8 +89,10 @@ private:
     // its end are held unless it is `final`.
     size_t Pass(std::string_view text, bool final, size_t enough);
     bool KeptForFacts(std::string_view element);
+    std::string_view FactsLine(std::string_view run, std::string_view element);
 
     std::string m_kept;
+    std::string m_factsLine;
     std::string m_held;    // the start of lines that may be dropped
     std::string m_joined;  // held lines and the start of the next piece
     size_t m_retryAt = 0;  // the held size at which to look at them again

@@ -100,14 +100,23 @@ TEST(GameFactsTest, ComeFromTheListingThroughTheFilterInAnyPieces) {
     }
 }
 
-TEST(GameFactsTest, FilterKeepsOnlyTheFirstFileLineOfEachMachine) {
+TEST(GameFactsTest, FilterKeepsOnlyTheFirstFileLineOfEachMachineAndTheDriversStatus) {
     EmptyElementFilter filter;
     std::string listing = kListing;
     std::string kept = filter.Filter(listing.data(), listing.size(), true);
-    EXPECT_NE(kept.find("rally1.bin"), std::string::npos);
-    EXPECT_EQ(kept.find("rally2.bin"), std::string::npos);
-    EXPECT_NE(kept.find("<disk name=\"vxdisc\""), std::string::npos);
-    EXPECT_EQ(kept.find("<device_ref"), std::string::npos);
+    auto count = [&kept](const std::string& line) {
+        size_t found = 0;
+        for (size_t at = kept.find(line); at != std::string::npos; at = kept.find(line, at + 1))
+            ++found;
+        return found;
+    };
+    // Five machines need files, one of them a disk; what the files are is not kept.
+    EXPECT_EQ(count("\n<rom/>\n"), 4u);
+    EXPECT_EQ(count("\n<disk/>\n"), 1u);
+    EXPECT_EQ(count("<rom "), 0u);
+    EXPECT_EQ(count("<driver status=\"imperfect\"/>\n"), 1u);
+    EXPECT_EQ(count("emulation="), 0u);
+    EXPECT_EQ(count("<device_ref"), 0u);
 }
 
 TEST(GameFactsTest, FileReadsBackWhatWasWritten) {

@@ -155,62 +155,72 @@ TEST(MameXmlReaderTest, AnotherDocumentIsNotMames) {
 }
 
 TEST(EmptyElementFilterTest, DropsWholeElementsInAMachineOnly) {
+    // What a case's text leaves: all of it, nothing, or the given lines.
+    const char* const kAll = nullptr;
+    const char* const kNothing = "";
     struct Case {
         const char* line;
-        bool kept;
+        const char* kept;
     } cases[] = {
-        {"\t\t<rom name=\"a.bin\" size=\"4096\"/>\n", false},
-        {"\t\t<disk name=\"a\" sha1=\"0\"/>\n", false},
-        {"\t\t<driver status=\"good\" emulation=\"good\"/>\n", true},  // the game's facts
-        {"  <device_ref name=\"z80\"/>\r\n", false},
-        {"<chip type=\"cpu\" />\n", false},
-        {"<chip type='cpu' tag=\"a>b\"/>\n", false},
-        {"\t<machine name=\"x\"/>\n", true},
-        {"<mame/>\n", true},
-        {"\t\t<description/>\n", true},
-        {"\t\t<year/>\n", true},
-        {"\t\t<description>Pong</description>\n", true},
-        {"\t\t<description>Pac-Man</description><rom name=\"a\"/>\n", true},
-        {"\t\t<rom name=\"a.bin\"\n", true},                       // a start tag that goes on
-        {"<rom name=\"a&amp;b&lt;&gt;&quot;&apos;\"/>\n", false},  // predefined references
-        {"<rom name=\"a&#65;\"/>\n", true},                        // other references
-        {"<rom name=\"a&x;\"/>\n", true},
-        {"<rom name=\"a&amp\"/>\n", true},
-        {"<rom name=\"a\" note='say \"hi\"'/>\n", false},
+        {"\t\t<rom name=\"a.bin\" size=\"4096\"/>\n", kNothing},
+        {"\t\t<disk name=\"a\" sha1=\"0\"/>\n", kNothing},
+        // The game's facts, cut down to what the reader takes from them.
+        {"\t\t<driver status=\"good\" emulation=\"good\"/>\n", "<driver status=\"good\"/>\n"},
+        {"<driver emulation=\"good\" status='a&amp;\"b'/>\n", "<driver status='a&amp;\"b'/>\n"},
+        {"<driver emulation=\"good\"/>\n", "<driver/>\n"},
+        {"<driver status=\"good\">\n<a/>\n</driver>\n", "<driver status=\"good\"/>\n"},
+        {"<driver status=\"good\" status=\"bad\"/>\n", kAll},
+        {"  <device_ref name=\"z80\"/>\r\n", kNothing},
+        {"<chip type=\"cpu\" />\n", kNothing},
+        {"<chip type='cpu' tag=\"a>b\"/>\n", kNothing},
+        {"\t<machine name=\"x\"/>\n", kAll},
+        {"<mame/>\n", kAll},
+        {"\t\t<description/>\n", kAll},
+        {"\t\t<year/>\n", kAll},
+        {"\t\t<description>Pong</description>\n", kAll},
+        {"\t\t<description>Pac-Man</description><rom name=\"a\"/>\n", kAll},
+        {"\t\t<rom name=\"a.bin\"\n", kAll},                          // a start tag that goes on
+        {"<rom name=\"a&amp;b&lt;&gt;&quot;&apos;\"/>\n", kNothing},  // predefined references
+        {"<rom name=\"a&#65;\"/>\n", kAll},                           // other references
+        {"<rom name=\"a&x;\"/>\n", kAll},
+        {"<rom name=\"a&amp\"/>\n", kAll},
+        {"<rom name=\"a\" note='say \"hi\"'/>\n", kNothing},
         {"<dipswitch name=\"Lives\" mask=\"3\">\n"
          "\t<diplocation name=\"SW\" number=\"1\"/>\n"
          "\t<dipvalue name=\"3\" value=\"1\" default=\"yes\"/>\n"
          "</dipswitch>\n",
-         false},
-        {"<port tag=\":IN0\">\n<analog mask=\"1\"/>\n<a>\n</a >\n</port>\r\n", false},
-        {"<dipswitch name=\"a\">\n<description/>\n<machine name=\"b\"/>\n</dipswitch>\n", false},
-        {"<dipswitch name=\"a\">\n</dipvalue>\n</dipswitch>\n", true},  // not its end
-        {"<dipswitch name=\"a\">\n<dipvalue name=\"1\"/>\n", true},     // no end at all
-        {"<dipswitch name=\"a\">\nOn\n</dipswitch>\n", true},           // text in it
-        {"<dipswitch name=\"a\">\n<dipvalue name=\"caf\xC3\xA9\"/>\n</dipswitch>\n", true},
-        {"<dipswitch name=\"a\">\n<description>Pong</description>\n</dipswitch>\n", true},
-        {"<ramoption name=\"a\">1024</ramoption>\n", true},
-        {"<dipswitch name=\"a\"><dipvalue name=\"1\"/>\n</dipswitch>\n", true},
-        {"<dipswitch name=\"a\">\n<dipvalue name=\"1\"/></dipswitch>\n", true},
-        {"<dipswitch name=\"a\">\n\n</dipswitch>\n", true},
-        {"<rom name=\"caf\xC3\xA9\"/>\n", true},   // not plain ASCII
-        {"<rom name=\"a\" name=\"b\"/>\n", true},  // a fault the parser must see
-        {"<rom name=a/>\n", true},
-        {"<rom name=\"a\"size=\"1\"/>\n", true},
-        {"<rom name=\"a\x01\"/>\n", true},
-        {"<!-- <rom/> -->\n", true},
-        {"<?pi <rom/>?>\n", true},
-        {"\t</machine>\n", true},
-        {"Two Lines of a title/>\n", true},
+         kNothing},
+        {"<port tag=\":IN0\">\n<analog mask=\"1\"/>\n<a>\n</a >\n</port>\r\n", kNothing},
+        {"<dipswitch name=\"a\">\n<description/>\n<machine name=\"b\"/>\n</dipswitch>\n", kNothing},
+        {"<dipswitch name=\"a\">\n</dipvalue>\n</dipswitch>\n", kAll},  // not its end
+        {"<dipswitch name=\"a\">\n<dipvalue name=\"1\"/>\n", kAll},     // no end at all
+        {"<dipswitch name=\"a\">\nOn\n</dipswitch>\n", kAll},           // text in it
+        {"<dipswitch name=\"a\">\n<dipvalue name=\"caf\xC3\xA9\"/>\n</dipswitch>\n", kAll},
+        {"<dipswitch name=\"a\">\n<description>Pong</description>\n</dipswitch>\n", kAll},
+        {"<ramoption name=\"a\">1024</ramoption>\n", kAll},
+        {"<dipswitch name=\"a\"><dipvalue name=\"1\"/>\n</dipswitch>\n", kAll},
+        {"<dipswitch name=\"a\">\n<dipvalue name=\"1\"/></dipswitch>\n", kAll},
+        {"<dipswitch name=\"a\">\n\n</dipswitch>\n", kAll},
+        {"<rom name=\"caf\xC3\xA9\"/>\n", kAll},   // not plain ASCII
+        {"<rom name=\"a\" name=\"b\"/>\n", kAll},  // a fault the parser must see
+        {"<rom name=a/>\n", kAll},
+        {"<rom name=\"a\"size=\"1\"/>\n", kAll},
+        {"<rom name=\"a\x01\"/>\n", kAll},
+        {"<!-- <rom/> -->\n", kAll},
+        {"<?pi <rom/>?>\n", kAll},
+        {"\t</machine>\n", kAll},
+        {"Two Lines of a title/>\n", kAll},
     };
     // The machine's first file line is kept: it says that the game needs files.
-    const std::string start =
-        "<?xml version=\"1.0\"?>\n<mame>\n<machine name=\"x\">\n<rom name=\"x.bin\"/>\n";
+    const std::string start = "<?xml version=\"1.0\"?>\n<mame>\n<machine name=\"x\">\n";
+    const std::string file = "<rom name=\"x.bin\"/>\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         EmptyElementFilter filter;
         ASSERT_EQ(filter.Filter(start.data(), start.size(), false), start);
-        EXPECT_EQ(filter.Filter(c.line, std::strlen(c.line), true) == c.line, c.kept);
+        ASSERT_EQ(filter.Filter(file.data(), file.size(), false), "<rom/>\n");
+        EXPECT_EQ(filter.Filter(c.line, std::strlen(c.line), true),
+                  c.kept == kAll ? c.line : c.kept);
     }
 }
 
