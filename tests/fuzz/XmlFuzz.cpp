@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Fuzz target: any bytes, in two pieces split where the input says, read by
-// the XML listing reader with the empty-element filter before it and without.
+// Fuzz target: any bytes, in pieces of a size the input's first byte says
+// (1 to 128 bytes, or 512 to 65,536), read by the XML listing reader with the
+// empty-element filter before it and without.
 // Whatever comes in, nothing may crash, no game handed over carries a line
 // end, and the filtered reading gives exactly the games and facts of the
 // unfiltered one, failing where it fails.
@@ -22,7 +23,7 @@ struct Reading {
     bool isMame = false;
 };
 
-Reading readIn(const char* text, size_t length, size_t split, jv::EmptyElementFilter* filter) {
+Reading readIn(const char* text, size_t length, size_t piece, jv::EmptyElementFilter* filter) {
     Reading reading;
     jv::MameXmlReader reader([&](ROMType&& game) {
         for (const std::string* value : {&game.name, &game.desc, &game.year, &game.manu})
@@ -36,7 +37,13 @@ Reading readIn(const char* text, size_t length, size_t split, jv::EmptyElementFi
         const std::string& kept = filter->Filter(data, size, last);
         return reader.Feed(kept.data(), kept.size(), last);
     };
-    if (feed(text, split, false)) feed(text + split, length - split, true);
+    size_t at = 0;
+    do {
+        size_t size = length - at < piece ? length - at : piece;
+        bool last = at + size == length;
+        if (!feed(text + at, size, last)) break;
+        at += size;
+    } while (at < length);
     reading.failed = reader.Failed();
     reading.isMame = reader.IsMameDocument();
     return reading;
@@ -46,13 +53,12 @@ Reading readIn(const char* text, size_t length, size_t split, jv::EmptyElementFi
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    size_t split = data[0] % size;
+    size_t piece = data[0] < 128 ? data[0] + size_t{1} : (data[0] - size_t{127}) * 512;
     const char* text = reinterpret_cast<const char*>(data + 1);
     size_t length = size - 1;
-    split = split > length ? length : split;
-    Reading direct = readIn(text, length, split, nullptr);
+    Reading direct = readIn(text, length, piece, nullptr);
     jv::EmptyElementFilter filter;
-    Reading filtered = readIn(text, length, split, &filter);
+    Reading filtered = readIn(text, length, piece, &filter);
     if (filtered.games != direct.games || filtered.facts != direct.facts ||
         filtered.failed != direct.failed || filtered.isMame != direct.isMame)
         std::abort();
