@@ -44,10 +44,18 @@ check-clang:
 check-lint:
 	JOBS=$(JOBS) scripts/run-lint $(BUILD)-clang
 
+# The Qt display runs on the system's Qt here, offscreen and, in the real
+# window tests, on a virtual X server; the leaks LeakSanitizer is told to pass
+# over lie wholly inside system libraries (tests/sanitizers/lsan.supp).
+ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
 check-asan:
 	cmake --preset asan -B $(BUILD)-asan -DJV_WERROR=ON
 	cmake --build $(BUILD)-asan -j $(JOBS)
-	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 $(CTEST) -LE real_window
+	cd $(BUILD)-asan && $(ASAN_ENV) $(CTEST) -LE real_window
+	cd $(BUILD)-asan && $(ASAN_ENV) $(CTEST) -L real_window
 
 check-tsan:
 	cmake --preset tsan -B $(BUILD)-tsan -DJV_WERROR=ON
