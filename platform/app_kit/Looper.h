@@ -52,7 +52,7 @@ public:
     // How many messages wait in the queue.
     int32 CountQueued() const;
 
-    thread_id Thread() const { return m_threadId; }
+    thread_id Thread() const { return m_threadId.load(); }
     bool IsRunning() const { return m_running.load(); }
     bool IsLoopThread() const;
     BMessenger Messenger() const { return BMessenger(m_port); }
@@ -91,5 +91,7 @@ private:
     std::atomic<QuitMode> m_quitMode{QuitMode::None};
     bool m_ownThread = false;
     bool m_deleteOnQuit = true;
-    thread_id m_threadId = -1;
+    // Given when the loop starts, which for a looper a display runs is on its
+    // first dispatch, while other threads may already ask for it.
+    std::atomic<thread_id> m_threadId{-1};
 };
