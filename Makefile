@@ -20,8 +20,8 @@ build: deps $(BUILD)/build.ninja
 
 # Everything CI runs: the whole suite built with GCC, again built with clang,
 # the lint (clang-format, shellcheck, clang-tidy), the whole suite under
-# ASan+UBSan, the threaded parts (the kits, the catalogue, the window) under
-# TSan, and each fuzz target for a few seconds from its seed corpus. Warnings
+# ASan+UBSan, the threaded parts (the kits, the catalogue, the window, the
+# Qt display) under TSan, and each fuzz target for a few seconds from its seed corpus. Warnings
 # fail every build here; any failure, finding, sanitizer report or fuzzing
 # crash fails the target.
 check: deps
@@ -57,10 +57,15 @@ check-asan:
 	cd $(BUILD)-asan && $(ASAN_ENV) $(CTEST) -LE real_window
 	cd $(BUILD)-asan && $(ASAN_ENV) $(CTEST) -L real_window
 
+# The threaded parts and the Qt display's tests, offscreen. TSan cannot see
+# inside the system's Qt and fontconfig: tests/sanitizers/tsan.supp drops only
+# the calls those libraries make.
+TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/sanitizers/tsan.supp
+
 check-tsan:
 	cmake --preset tsan -B $(BUILD)-tsan -DJV_WERROR=ON
 	cmake --build $(BUILD)-tsan -j $(JOBS)
-	cd $(BUILD)-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(CTEST) -L threads
+	cd $(BUILD)-tsan && $(TSAN_ENV) $(CTEST) -L 'threads|qt'
 
 check-fuzz:
 	FUZZ_SECONDS=$${FUZZ_SECONDS:-10} FUZZ_BUILD=$(BUILD)-fuzz scripts/run-fuzz

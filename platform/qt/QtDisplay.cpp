@@ -25,6 +25,7 @@
 #include "AlertDialog.h"
 #include "DisplayCheck.h"
 #include "QtConversions.h"
+#include "QtHandOver.h"
 #include "WindowWidgets.h"
 
 // The icon's resource is linked in from a static library only when named.
@@ -89,7 +90,7 @@ std::unique_ptr<QtDisplay> QtDisplay::create(int& argc, char** argv, std::string
 QtDisplay::QtDisplay(std::unique_ptr<QApplication> application, std::thread fontconfigStart)
     : m_ownedApplication(std::move(application)),
       m_fontconfigStart(std::move(fontconfigStart)),
-      m_context(std::make_unique<QObject>()) {
+      m_context(std::make_unique<qt::CallReceiver>()) {
     // Windows come and go with their BWindows, never by Qt's own rule.
     qApp->setQuitOnLastWindowClosed(false);
     // What follows is the launcher's own, not for a Qt application it joins.
@@ -154,9 +155,7 @@ void QtDisplay::Apply(std::function<void()> change) {
         Drain();
         return;
     }
-    if (post)
-        QMetaObject::invokeMethod(
-            m_context.get(), [this] { Drain(); }, Qt::QueuedConnection);
+    if (post) qt::postToQtThread(m_context.get(), [this] { Drain(); });
 }
 
 void QtDisplay::Drain() {
@@ -353,7 +352,7 @@ void QtDisplay::RunWhileShowing(const std::function<void()>& work) {
     }
     std::atomic<bool> done{false};
     std::exception_ptr failure;
-    QObject* context = m_context.get();
+    qt::CallReceiver* context = m_context.get();
     std::thread worker([&] {
         try {
             work();
@@ -361,8 +360,7 @@ void QtDisplay::RunWhileShowing(const std::function<void()>& work) {
             failure = std::current_exception();
         }
         done = true;
-        QMetaObject::invokeMethod(
-            context, [] {}, Qt::QueuedConnection);
+        qt::postToQtThread(context, [] {});
     });
     while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     worker.join();
@@ -390,10 +388,9 @@ void QtDisplay::RunApplication(BApplication& application) {
             pump->loop->quit();
         }
     };
-    QObject* context = m_context.get();
+    qt::CallReceiver* context = m_context.get();
     auto wake = [pump, context, dispatch] {
-        if (!pump->posted.exchange(true))
-            QMetaObject::invokeMethod(context, dispatch, Qt::QueuedConnection);
+        if (!pump->posted.exchange(true)) qt::postToQtThread(context, dispatch);
     };
     application.SetWakeCallback(wake);
     wake();  // for what was posted before Run

@@ -35,6 +35,7 @@ namespace jv {
 namespace qt {
 class ShownWindow;
 class AlertDialog;
+class CallReceiver;
 }  // namespace qt
 
 class QtDisplay : public Display {
@@ -96,9 +97,9 @@ private:
     void Forget(WindowId window);
 
     std::unique_ptr<QApplication> m_ownedApplication;
-    std::thread m_fontconfigStart;       // joined by the warm-up, or else when the display goes
-    std::thread m_fontWarmUp;            // joined before the application goes
-    std::unique_ptr<QObject> m_context;  // lives on the Qt thread; queued calls go to it
+    std::thread m_fontconfigStart;  // joined by the warm-up, or else when the display goes
+    std::thread m_fontWarmUp;       // joined before the application goes
+    std::unique_ptr<qt::CallReceiver> m_context;  // lives on the Qt thread; queued calls go to it
 
     mutable std::mutex m_mutex;
     std::deque<std::function<void()>> m_changes;

@@ -163,6 +163,8 @@ void QtUser::QueueAnswer(Answer answer) {
 }
 
 bool QtUser::eventFilter(QObject* watched, QEvent* event) {
+    // It sees the events posted from other threads before their receivers take them over.
+    handover::acquire();
     // Answered from the alert's own event loop, once it runs.
     if (event->type() == QEvent::Show && watched->objectName() == AlertDialog::kObjectName)
         QTimer::singleShot(0, this, [this] { AnswerShownAlert(); });
@@ -200,11 +202,10 @@ bool QtUser::WaitUntilIdle(BWindow* window) {
     auto wait = std::make_shared<Wait>();
     // The window may need the Qt thread meanwhile (an alert), so the waiting
     // is done elsewhere while this thread goes on processing events.
-    std::thread helper([wait, window] {
+    std::thread helper([wait, window, wakeUps = &m_wakeUps] {
         wait->idle = jv::testing::waitUntilIdle(window);
         wait->done = true;
-        QMetaObject::invokeMethod(
-            qApp, [] {}, Qt::QueuedConnection);
+        postToQtThread(wakeUps, [] {});
     });
     QDeadlineTimer deadline(kIdleTimeout);
     QTimer heartbeat;  // lets the deadline be seen when no other event comes

@@ -13,6 +13,8 @@
 #include <QObject>
 #include <deque>
 
+#include "QtHandOver.h"
+
 class QAbstractButton;
 class QListView;
 
@@ -68,6 +70,7 @@ private:
 
     QtDisplay& m_display;
     std::deque<Answer> m_answers;
+    CallReceiver m_wakeUps;  // for the threads that wait for a window
 };
 
 }  // namespace jv::qt

@@ -4,12 +4,15 @@
 // block only their caller.
 #include <AlertDialog.h>
 #include <InputMessages.h>
+#include <QtHandOver.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "QtTestSupport.h"
 
@@ -72,6 +75,34 @@ TEST_F(QtThreadingTest, ABlockedWindowRepaintsAndHandlesItsInputAfterwardsInOrde
     EXPECT_EQ(window->list->CurrentSelection(), 3);
     EXPECT_EQ(WidgetOf<QListView>(window->list)->currentIndex().row(), 3);
     EXPECT_EQ(window->radioB->Value(), B_CONTROL_ON);
+}
+
+TEST_F(QtThreadingTest, CallsPostedFromOtherThreadsRunOnTheQtThreadInTheirOrder) {
+    auto receiver = std::make_unique<qt::CallReceiver>();
+    const std::thread::id qtThread = std::this_thread::get_id();
+    std::vector<int> ran;  // by the calls, on the Qt thread
+    bool ranElsewhere = false;
+    std::thread poster([&, to = receiver.get()] {
+        for (int i = 0; i < 50; ++i)
+            qt::postToQtThread(to, [&ran, &ranElsewhere, qtThread, i] {
+                if (std::this_thread::get_id() != qtThread) ranElsewhere = true;
+                ran.push_back(i);
+            });
+    });
+    poster.join();
+    ASSERT_TRUE(processEventsUntil([&] { return ran.size() == 50; }));
+    EXPECT_FALSE(ranElsewhere);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(ran[i], i);
+
+    // A call still queued when its receiver goes is dropped unrun, and lets go of what it held.
+    auto held = std::make_shared<int>(0);
+    std::thread([&held, to = receiver.get()] {
+        qt::postToQtThread(to, [held] { ++*held; });
+    }).join();
+    receiver.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(*held, 0);
+    EXPECT_EQ(held.use_count(), 1);
 }
 
 struct AlertCase {
@@ -150,25 +181,22 @@ TEST_F(QtThreadingTest, WorkRunWhileShowingLeavesTheWindowsPainting) {
     bool shownWhileWorking = false;
     int32 answer = -1;
     auto* status = WidgetOf<QLabel>(window->status);
+    qt::CallReceiver qtThread;
     testDisplay().RunWhileShowing([&] {
         worker = std::this_thread::get_id();
         // A change the window makes now reaches the screen while the work goes on.
         auto shown = std::make_shared<std::promise<void>>();
         std::future<void> seen = shown->get_future();
-        window->PostTask([this, shown] {
+        window->PostTask([this, shown, &qtThread] {
             window->status->SetText("Working");
             // Asked of the Qt thread, which must be free to answer.
-            QMetaObject::invokeMethod(
-                qApp,
-                [this, shown] {
-                    if (WidgetOf<QLabel>(window->status)->text() == "Working") shown->set_value();
-                },
-                Qt::QueuedConnection);
+            qt::postToQtThread(&qtThread, [this, shown] {
+                if (WidgetOf<QLabel>(window->status)->text() == "Working") shown->set_value();
+            });
         });
         shownWhileWorking = seen.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
         // An alert from the work opens and is answered meanwhile.
-        QMetaObject::invokeMethod(
-            qApp, [this] { user->AnswerNextAlert(1); }, Qt::QueuedConnection);
+        qt::postToQtThread(&qtThread, [this] { user->AnswerNextAlert(1); });
         answer = (new BAlert("question", "Build it?", "No", "Yes"))->Go();
     });
     EXPECT_NE(worker, caller);
