@@ -2,10 +2,10 @@
 #include "VaulterApp.h"
 
 #include <Directory.h>
+#include <VaulterWindow.h>
 #include <unistd.h>
 
 #include "MamePath.h"
-#include "VaulterWindow.h"
 
 VaulterApp::VaulterApp(std::future<jv::StartupData> startup) : BApplication(kJoyvaultSignature) {
     // Neither result is acted on: without the folder the launcher runs on its

@@ -7,10 +7,9 @@
 
 #include <Application.h>
 #include <SettingsFolder.h>
+#include <Startup.h>
 
 #include <future>
-
-#include "Startup.h"
 
 inline constexpr const char* kJoyvaultSignature = "application/x-vnd.Vexa-Joyvault";
 

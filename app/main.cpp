@@ -13,14 +13,14 @@
 #include <EmulatorSetup.h>
 #include <HostPath.h>
 #include <QtDisplay.h>
+#include <RomFile.h>
+#include <Startup.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "RomFile.h"
-#include "Startup.h"
 #include "VaulterApp.h"
 
 namespace {

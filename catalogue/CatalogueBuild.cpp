@@ -4,6 +4,7 @@
 #include <AtomicFile.h>
 #include <HostPath.h>
 #include <MamePath.h>
+#include <TraceLine.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,7 +14,6 @@
 #include "GameSources.h"
 #include "RomFile.h"
 #include "RomSort.h"
-#include "TraceLine.h"
 
 namespace jv {
 

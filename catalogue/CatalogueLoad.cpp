@@ -2,6 +2,7 @@
 #include "CatalogueLoad.h"
 
 #include <HostPath.h>
+#include <TraceLine.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +16,6 @@
 
 #include "LineSource.h"
 #include "RomFile.h"
-#include "TraceLine.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "Emulator.h"
 
+#include <MamePath.h>
+
 #include <cstdlib>
 
 #include "EmulatorSetup.h"
-#include "MamePath.h"
 
 namespace jv {
 

@@ -7,14 +7,13 @@
 // bytes as they are), every word somewhere in one of the three.
 #pragma once
 
+#include <FindSettings.h>
+#include <ROMType.h>
 #include <SupportDefs.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "FindSettings.h"
-#include "ROMType.h"
 
 namespace jv {
 

@@ -4,13 +4,12 @@
 // row, not a copy of the name, and is made only when verification starts.
 #pragma once
 
+#include <ROMType.h>
 #include <SupportDefs.h>
 
 #include <functional>
 #include <string_view>
 #include <vector>
-
-#include "ROMType.h"
 
 namespace jv {
 

@@ -45,12 +45,13 @@
 //   emulator's folder by its absolute path and writes ROMList.
 #pragma once
 
+#include <CatalogueLoad.h>
+
 #include <future>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "CatalogueLoad.h"
 #include "RomArchives.h"
 #include "RomPathSets.h"
 

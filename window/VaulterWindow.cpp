@@ -11,6 +11,7 @@
 #include <MameCfgCopy.h>
 #include <MamePath.h>
 #include <RegularFile.h>
+#include <SettingsFile.h>
 #include <Shares.h>
 #include <TraceLine.h>
 
@@ -25,7 +26,6 @@
 #include "BuildProgressWindow.h"
 #include "MessageCodes.h"
 #include "RomArchives.h"
-#include "SettingsFile.h"
 #include "WindowPlace.h"
 
 namespace {

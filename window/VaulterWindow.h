@@ -18,15 +18,20 @@
 #include <Box.h>
 #include <CheckBox.h>
 #include <EmulatorSetup.h>
+#include <FindSettings.h>
+#include <GameFacts.h>
+#include <GameHistory.h>
 #include <ListView.h>
 #include <ListingPipe.h>
 #include <PopUpMenu.h>
+#include <ROMType.h>
 #include <RadioButton.h>
 #include <ScrollView.h>
 #include <SetVerifier.h>
 #include <StringView.h>
 #include <TabView.h>
 #include <TextControl.h>
+#include <VaulterConfigClass.h>
 #include <Window.h>
 
 #include <atomic>
@@ -38,16 +43,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "FindSettings.h"
-#include "GameFacts.h"
 #include "GameFinder.h"
-#include "GameHistory.h"
-#include "ROMType.h"
 #include "RomArchives.h"
 #include "RomPathSets.h"
 #include "RowsByName.h"
 #include "Startup.h"
-#include "VaulterConfigClass.h"
 #include "VaulterViews.h"
 
 class VaulterWindow : public BWindow {

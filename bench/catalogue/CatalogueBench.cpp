@@ -3,6 +3,13 @@
 // they read, for a catalogue of the size of an old emulator (12,000 games)
 // and of today's (45,000). The neighbour-exchange sort the order was first
 // defined by is kept here, and only here, as the reference the build is held to.
+#include <CatalogueBuild.h>
+#include <CatalogueLoad.h>
+#include <EmulatorListings.h>
+#include <LineSource.h>
+#include <ListingParsers.h>
+#include <ListingPipe.h>
+#include <RomFile.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -14,14 +21,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include "CatalogueBuild.h"
-#include "CatalogueLoad.h"
-#include "EmulatorListings.h"
-#include "LineSource.h"
-#include "ListingParsers.h"
-#include "ListingPipe.h"
-#include "RomFile.h"
 
 namespace {
 

@@ -19,6 +19,8 @@
 #include <HostPath.h>
 #include <Idle.h>
 #include <MamePath.h>
+#include <MessageCodes.h>
+#include <VaulterWindow.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -31,9 +33,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "MessageCodes.h"
-#include "VaulterWindow.h"
 
 namespace {
 

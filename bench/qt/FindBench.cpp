@@ -9,6 +9,7 @@
 // within twice the bare one's.
 #include <BenchRounds.h>
 #include <Display.h>
+#include <GameFinder.h>
 #include <ListView.h>
 #include <QtDisplay.h>
 #include <ScrollView.h>
@@ -28,8 +29,6 @@
 #include <future>
 #include <string>
 #include <vector>
-
-#include "GameFinder.h"
 
 namespace {
 

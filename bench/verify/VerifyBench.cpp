@@ -8,6 +8,7 @@
 // The archives are ours: each a zip holding one empty file, which MAME finds
 // wanting; both commands see exactly the same rompath.
 #include <BenchRounds.h>
+#include <SetVerifier.h>
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -22,8 +23,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "SetVerifier.h"
 
 namespace {
 

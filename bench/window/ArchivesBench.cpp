@@ -2,6 +2,7 @@
 // What the list's archive test costs at start: ROMS/ read and its archives
 // tried, and each game of the catalogue looked up, for folders of half of
 // 12,000 and of 45,000 games; against reading the folder's names alone.
+#include <RomArchives.h>
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <stdlib.h>
@@ -10,8 +11,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "RomArchives.h"
 
 namespace {
 

@@ -6,6 +6,10 @@
 // first of them alternating; the figure that matters is the ratio of the two,
 // taken within each round, and the launcher's own peak memory during the build.
 #include <BenchRounds.h>
+#include <CatalogueBuild.h>
+#include <EmulatorKind.h>
+#include <GameSources.h>
+#include <HostPath.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -18,11 +22,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "CatalogueBuild.h"
-#include "EmulatorKind.h"
-#include "GameSources.h"
-#include "HostPath.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 // A looper whose thread was started by Run deletes itself when it quits.
 #pragma once
 
+#include <SupportDefs.h>
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -15,7 +17,6 @@
 #include "Handler.h"
 #include "Message.h"
 #include "Messenger.h"
-#include "SupportDefs.h"
 
 namespace jv {
 class MessagePort;

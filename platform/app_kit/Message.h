@@ -5,12 +5,13 @@
 // what the display reports about user input (a row index, a typed text).
 #pragma once
 
+#include <SupportDefs.h>
+
 #include <map>
 #include <string>
 #include <variant>
 
 #include "AppDefs.h"
-#include "SupportDefs.h"
 
 class BMessage {
 public:

@@ -4,13 +4,12 @@
 // height - 1). The pixels are shared, not copied, with the displays that show it.
 #pragma once
 
+#include <GraphicsDefs.h>
+#include <Rect.h>
 #include <SupportDefs.h>
 
 #include <memory>
 #include <vector>
-
-#include "GraphicsDefs.h"
-#include "Rect.h"
 
 class BBitmap {
 public:

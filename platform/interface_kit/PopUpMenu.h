@@ -3,11 +3,12 @@
 // choice and gives the item chosen. It owns its items.
 #pragma once
 
+#include <Rect.h>
+
 #include <memory>
 #include <vector>
 
 #include "MenuItem.h"
-#include "Rect.h"
 
 class BPopUpMenu {
 public:

@@ -7,16 +7,16 @@
 // A view deletes its children; the window deletes the views attached to it.
 #pragma once
 
+#include <GraphicsDefs.h>
 #include <Handler.h>
+#include <Rect.h>
 #include <ViewState.h>
 
 #include <string>
 #include <vector>
 
 #include "Bitmap.h"
-#include "GraphicsDefs.h"
 #include "InterfaceDefs.h"
-#include "Rect.h"
 
 class BWindow;
 

@@ -9,6 +9,7 @@
 
 #include <Looper.h>
 #include <Message.h>
+#include <Rect.h>
 #include <ViewState.h>
 
 #include <memory>
@@ -16,7 +17,6 @@
 #include <vector>
 
 #include "InterfaceDefs.h"
-#include "Rect.h"
 
 class BView;
 

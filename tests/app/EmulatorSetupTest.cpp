@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include <CapturedOutput.h>
 #include <EmulatorSetup.h>
+#include <TempFolder.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
-
-#include "CapturedOutput.h"
-#include "TempFolder.h"
 
 namespace jv::test {
 namespace {

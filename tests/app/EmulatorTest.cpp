@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <Emulator.h>
+#include <TempFolder.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
-
-#include "TempFolder.h"
 
 namespace {
 

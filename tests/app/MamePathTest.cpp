@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include <Application.h>
 #include <MamePath.h>
+#include <TempFolder.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <climits>
 #include <string>
-
-#include "TempFolder.h"
 
 namespace {
 

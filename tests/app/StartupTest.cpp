@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include <Display.h>
 #include <HeadlessDisplay.h>
+#include <TempFolder.h>
 #include <VaulterApp.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
-
-#include "TempFolder.h"
 
 namespace jv::test {
 namespace {

@@ -2,6 +2,11 @@
 // Builds from emulators that fail in the ways real ones do: crash part way,
 // exit with an error, print a broken or cut document, cannot be found, or
 // hang until the user cancels. None of them may leave a catalogue behind.
+#include <CapturedOutput.h>
+#include <CatalogueBuild.h>
+#include <CatalogueLoad.h>
+#include <EmulatorKind.h>
+#include <StandInEmulator.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -10,12 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "CapturedOutput.h"
-#include "CatalogueBuild.h"
-#include "CatalogueLoad.h"
 #include "CatalogueTestSupport.h"
-#include "EmulatorKind.h"
-#include "StandInEmulator.h"
 
 namespace jv::test {
 namespace {

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <Application.h>
+#include <CapturedOutput.h>
+#include <CatalogueBuild.h>
+#include <CatalogueLoad.h>
+#include <EmulatorListings.h>
 #include <MamePath.h>
+#include <StandInEmulator.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,12 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "CapturedOutput.h"
-#include "CatalogueBuild.h"
-#include "CatalogueLoad.h"
 #include "CatalogueTestSupport.h"
-#include "EmulatorListings.h"
-#include "StandInEmulator.h"
 
 namespace {
 

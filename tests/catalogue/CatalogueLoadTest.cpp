@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include <CapturedOutput.h>
+#include <CatalogueLoad.h>
 #include <HostPath.h>
+#include <RomFile.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,10 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "CapturedOutput.h"
-#include "CatalogueLoad.h"
 #include "CatalogueTestSupport.h"
-#include "RomFile.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 // ROMList, and short ways to write records and texts.
 #pragma once
 
+#include <ROMType.h>
+#include <TempFolder.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,9 +12,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "ROMType.h"
-#include "TempFolder.h"
 
 // Lets a failed comparison show which member differs.
 inline void PrintTo(const ROMType& record, std::ostream* out) {

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
+#include <CapturedOutput.h>
+#include <CatalogueBuild.h>
+#include <GameFacts.h>
+#include <XmlListing.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstring>
 
-#include "CapturedOutput.h"
-#include "CatalogueBuild.h"
 #include "CatalogueTestSupport.h"
-#include "GameFacts.h"
-#include "XmlListing.h"
 
 namespace jv::test {
 namespace {

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include <LineSource.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "LineSource.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <ListingParsers.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -6,7 +7,6 @@
 #include <vector>
 
 #include "CatalogueTestSupport.h"
-#include "ListingParsers.h"
 
 namespace {
 

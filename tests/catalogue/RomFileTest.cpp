@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <RomFile.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +8,6 @@
 #include <vector>
 
 #include "CatalogueTestSupport.h"
-#include "RomFile.h"
 
 namespace {
 

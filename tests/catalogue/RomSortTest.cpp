@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include <CatalogueBuild.h>
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
-#include "CatalogueBuild.h"
 #include "CatalogueTestSupport.h"
 
 namespace {

@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Whatever bytes the listings hold, what a build writes a load reads back
 // exactly: random listings from a fixed seed, built and loaded through ROMList.
+#include <CapturedOutput.h>
+#include <CatalogueBuild.h>
+#include <CatalogueLoad.h>
+#include <EmulatorListings.h>
+#include <LineSource.h>
+#include <ListingParsers.h>
+#include <RomFile.h>
+#include <StandInEmulator.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,15 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "CapturedOutput.h"
-#include "CatalogueBuild.h"
-#include "CatalogueLoad.h"
 #include "CatalogueTestSupport.h"
-#include "EmulatorListings.h"
-#include "LineSource.h"
-#include "ListingParsers.h"
-#include "RomFile.h"
-#include "StandInEmulator.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The remembered verdicts: kept while a set and the emulator stay the same,
 // written atomically and read tolerantly.
+#include <CapturedOutput.h>
 #include <SetVerdicts.h>
 #include <TempFolder.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "CapturedOutput.h"
 
 namespace jv::test {
 namespace {

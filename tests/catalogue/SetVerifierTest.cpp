@@ -2,8 +2,10 @@
 // The background verifier against the stand-in's -verifyroms: only the sets
 // given, in batches, once per archive, at the lowest priority, and never
 // while a game runs.
+#include <CapturedOutput.h>
 #include <SetVerdicts.h>
 #include <SetVerifier.h>
+#include <StandInEmulator.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -12,9 +14,6 @@
 #include <map>
 #include <mutex>
 #include <thread>
-
-#include "CapturedOutput.h"
-#include "StandInEmulator.h"
 
 namespace jv::test {
 namespace {

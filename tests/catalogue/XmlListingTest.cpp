@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: MIT
+#include <CapturedOutput.h>
+#include <CatalogueBuild.h>
+#include <EmulatorKind.h>
+#include <GameFacts.h>
+#include <LineSource.h>
+#include <RomFile.h>
+#include <StandInEmulator.h>
+#include <XmlListing.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstring>
 
-#include "CapturedOutput.h"
-#include "CatalogueBuild.h"
 #include "CatalogueTestSupport.h"
-#include "EmulatorKind.h"
-#include "GameFacts.h"
-#include "LineSource.h"
-#include "RomFile.h"
-#include "StandInEmulator.h"
-#include "XmlListing.h"
 
 namespace jv::test {
 namespace {

@@ -2,14 +2,13 @@
 // Feeds arbitrary bytes to the screenshot reader as a file, and checks what
 // must hold whatever the bytes: a picture comes back within the pixel budget
 // with every pixel in its rows, or none does, and nothing leaks.
+#include <TranslationUtils.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "TranslationUtils.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 // Whatever comes in, nothing may crash, no game handed over carries a line
 // end, and the filtered reading gives exactly the games and facts of the
 // unfiltered one, failing where it fails.
+#include <GameFacts.h>
+#include <XmlListing.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include "GameFacts.h"
-#include "XmlListing.h"
 
 namespace {
 

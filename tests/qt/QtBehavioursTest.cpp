@@ -2,9 +2,9 @@
 // The behaviours every display must give a window, against the Qt display,
 // with a user that works the real widgets.
 #include <Display.h>
+#include <WindowBehaviours.h>
 
 #include "QtTestSupport.h"
-#include "WindowBehaviours.h"
 
 namespace jv::test {
 namespace {

@@ -4,6 +4,8 @@
 // arguments, and the close button saves the settings and ends Run.
 #include <Application.h>
 #include <Directory.h>
+#include <StandInEmulator.h>
+#include <TempFolder.h>
 #include <VaulterApp.h>
 #include <VaulterWindow.h>
 #include <unistd.h>
@@ -16,8 +18,6 @@
 #include <filesystem>
 
 #include "QtTestSupport.h"
-#include "StandInEmulator.h"
-#include "TempFolder.h"
 
 namespace jv::test {
 

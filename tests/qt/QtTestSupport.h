@@ -6,6 +6,7 @@
 
 #include <QtDisplay.h>
 #include <QtUser.h>
+#include <TestWindow.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -18,8 +19,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include "TestWindow.h"
 
 class BApplication;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The test window on the Qt display: each view as a real widget at its
 // frame, showing the state its window reported.
+#include <QtConversions.h>
 #include <RowListModel.h>
 
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "QtConversions.h"
 #include "QtTestSupport.h"
 
 namespace jv::test {

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <Application.h>
+#include <CapturedOutput.h>
+#include <FifoWatch.h>
+#include <MameCfgCopy.h>
 #include <MamePath.h>
+#include <TempFolder.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,11 +14,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "CapturedOutput.h"
-#include "FifoWatch.h"
-#include "MameCfgCopy.h"
-#include "TempFolder.h"
 
 namespace {
 

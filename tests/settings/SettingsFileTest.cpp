@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include <FifoWatch.h>
+#include <OrdinaryUser.h>
 #include <SettingsFile.h>
+#include <TempFolder.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,10 +11,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-
-#include "FifoWatch.h"
-#include "OrdinaryUser.h"
-#include "TempFolder.h"
 
 namespace jv::test {
 namespace {

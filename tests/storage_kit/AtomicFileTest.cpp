@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <AtomicFile.h>
+#include <OrdinaryUser.h>
+#include <TempFolder.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,9 +14,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "OrdinaryUser.h"
-#include "TempFolder.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <Directory.h>
+#include <TempFolder.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "TempFolder.h"
 
 TEST(DirectoryTest, CreatesTheFolderAndEveryMissingParentUnderTheSettingsRoot) {
     jv::test::TempFolder root;

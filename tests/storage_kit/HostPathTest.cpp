@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <HostPath.h>
+#include <TempFolder.h>
 #include <gtest/gtest.h>
-
-#include "TempFolder.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <PngWriter.h>
 #include <SnapGen.h>
+#include <TempFolder.h>
 #include <TranslationUtils.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,8 +15,6 @@
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include "TempFolder.h"
 
 extern char** environ;
 

@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include <FifoWatch.h>
+#include <OrdinaryUser.h>
+#include <TempFolder.h>
 #include <TranslationUtils.h>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -12,10 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "FifoWatch.h"
-#include "OrdinaryUser.h"
 #include "PngTestFile.h"
-#include "TempFolder.h"
 
 namespace {
 

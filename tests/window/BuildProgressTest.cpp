@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include <BuildProgressWindow.h>
+#include <CapturedOutput.h>
+#include <StandInEmulator.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -6,10 +9,7 @@
 #include <optional>
 #include <thread>
 
-#include "BuildProgressWindow.h"
-#include "CapturedOutput.h"
 #include "LauncherFixture.h"
-#include "StandInEmulator.h"
 
 namespace jv::test {
 namespace {

@@ -2,7 +2,10 @@
 // The catalogue kept in step with the emulator, against the stand-in of
 // today's MAME: the rebuild alert when MAME has changed, and the present
 // sets' verdicts on their rows, never verified while a game runs.
+#include <CapturedOutput.h>
 #include <InterfaceDefs.h>
+#include <MessageCodes.h>
+#include <StandInEmulator.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,10 +13,7 @@
 #include <fstream>
 #include <thread>
 
-#include "CapturedOutput.h"
 #include "LauncherFixture.h"
-#include "MessageCodes.h"
-#include "StandInEmulator.h"
 
 namespace jv::test {
 namespace {

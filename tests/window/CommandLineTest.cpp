@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
+#include <CommandLine.h>
+#include <TempFolder.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
-
-#include "CommandLine.h"
-#include "TempFolder.h"
 
 namespace jv {
 namespace {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The find band in the window: finds, filters, favourites and plays, and
 // every number shown, launched and saved going by the record.
+#include <CapturedOutput.h>
 #include <gtest/gtest.h>
 
 #include <ctime>
 
-#include "CapturedOutput.h"
 #include "LauncherFixture.h"
 
 namespace jv::test {

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Finds and filters over a small catalogue of our own.
+#include <GameFinder.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "GameFinder.h"
 
 namespace jv::test {
 namespace {

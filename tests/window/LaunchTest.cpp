@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include <CapturedOutput.h>
+#include <MessageCodes.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -6,9 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "CapturedOutput.h"
 #include "LauncherFixture.h"
-#include "MessageCodes.h"
 
 namespace jv::test {
 namespace {

@@ -6,16 +6,15 @@
 
 #include <Application.h>
 #include <HeadlessDisplay.h>
+#include <ROMType.h>
+#include <StandInEmulator.h>
+#include <TempFolder.h>
 #include <User.h>
+#include <VaulterWindow.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "ROMType.h"
-#include "StandInEmulator.h"
-#include "TempFolder.h"
-#include "VaulterWindow.h"
 
 namespace jv::test {
 

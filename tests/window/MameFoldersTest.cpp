@@ -2,18 +2,18 @@
 // The launcher with today's MAME, whose own configuration names its folders:
 // a stand-in that answers -showconfig and -listxml and runs games, under a
 // temporary HOME.
+#include <CapturedOutput.h>
 #include <EmulatorKind.h>
+#include <LaunchOutcome.h>
 #include <PngWriter.h>
+#include <Screenshots.h>
 #include <SnapGen.h>
+#include <StandInEmulator.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "CapturedOutput.h"
-#include "LaunchOutcome.h"
 #include "LauncherFixture.h"
-#include "Screenshots.h"
-#include "StandInEmulator.h"
 
 namespace jv::test {
 namespace {

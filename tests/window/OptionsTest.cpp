@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include <MessageCodes.h>
 #include <gtest/gtest.h>
 
 #include "LauncherFixture.h"
-#include "MessageCodes.h"
 
 namespace jv::test {
 namespace {

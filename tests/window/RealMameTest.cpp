@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The launcher against the MAME a Linux user has today (Debian's /usr/games/mame),
 // through a `mame` beside the launcher that runs it with nothing on screen.
+#include <CapturedOutput.h>
+#include <EmulatorKind.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +13,6 @@
 #include <set>
 #include <thread>
 
-#include "CapturedOutput.h"
-#include "EmulatorKind.h"
 #include "LauncherFixture.h"
 
 namespace jv::test {

@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include <OrdinaryUser.h>
+#include <RomArchives.h>
+#include <TempFolder.h>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,10 +9,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-
-#include "OrdinaryUser.h"
-#include "RomArchives.h"
-#include "TempFolder.h"
 
 namespace jv::test {
 namespace {

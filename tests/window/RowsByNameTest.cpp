@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 // How a set's verdict finds its row: the first chosen row of its name.
+#include <RowsByName.h>
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-
-#include "RowsByName.h"
 
 namespace jv::test {
 namespace {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <CapturedOutput.h>
 #include <SettingsFile.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "CapturedOutput.h"
 #include "LauncherFixture.h"
 
 namespace jv::test {

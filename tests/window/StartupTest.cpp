@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <Alert.h>
+#include <CapturedOutput.h>
+#include <RomArchives.h>
+#include <Startup.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,10 +10,7 @@
 #include <future>
 #include <stdexcept>
 
-#include "CapturedOutput.h"
 #include "LauncherFixture.h"
-#include "RomArchives.h"
-#include "Startup.h"
 
 namespace jv::test {
 namespace {
