@@ -3,8 +3,13 @@
 // the parsing itself is in XmlListing.cpp.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -15,9 +20,41 @@ namespace jv {
 namespace {
 
 constexpr const char* kXmlListing = "mame -listxml";
-constexpr size_t kBlock = 1 << 16;
+constexpr size_t kBlock = 1 << 18;
 constexpr size_t kPipeSize = 1 << 20;
 constexpr int kProgressEvery = 500;
+// How long a read waits, at most, for the pipe to fill.
+constexpr int kMostWaits = 20;
+constexpr timespec kWait{0, 1000000};
+
+size_t waiting(int descriptor) {
+    int available = 0;
+    return ioctl(descriptor, FIONREAD, &available) == 0 && available > 0
+               ? static_cast<size_t>(available)
+               : 0;
+}
+
+// The next part of the listing, up to `size` bytes; `ended` once it has
+// ended. Today's MAME writes its listing a few bytes a write (448,000 writes
+// for 0.251's): a reader that takes them as they come is woken for nearly
+// each, and the emulator waits on it. So while the pipe is still filling and
+// holds less than `enough`, the read waits a moment first; a pipe that stops
+// filling (the emulator ended, or thinks) is read at once.
+size_t readGathered(int descriptor, char* block, size_t size, size_t enough, bool& ended) {
+    size_t before = waiting(descriptor);
+    for (int waits = 0; waits < kMostWaits && before < enough; ++waits) {
+        nanosleep(&kWait, nullptr);
+        size_t now = waiting(descriptor);
+        if (now == before) break;
+        before = now;
+    }
+    for (;;) {
+        ssize_t read = ::read(descriptor, block, size);
+        if (read < 0 && errno == EINTR) continue;
+        ended = read <= 0;
+        return read > 0 ? static_cast<size_t>(read) : 0;
+    }
+}
 
 }  // namespace
 
@@ -38,13 +75,17 @@ XmlListingEnd readXmlGames(const std::string& folder, const MameXmlReader::GameH
                 }
             });
             if (onFacts) reader.SetFactsHandler(onFacts);
-            // A wide pipe lets the emulator write on while a block is parsed.
-            fcntl(fileno(output), F_SETPIPE_SZ, static_cast<int>(kPipeSize));
+            // A wide pipe lets the emulator write on while a block is parsed,
+            // and while the next one gathers.
+            int descriptor = fileno(output);
+            fcntl(descriptor, F_SETPIPE_SZ, static_cast<int>(kPipeSize));
+            int pipeSize = fcntl(descriptor, F_GETPIPE_SZ);
+            size_t enough = std::min(kBlock, pipeSize > 0 ? static_cast<size_t>(pipeSize) / 2 : 0);
             EmptyElementFilter filter;
             std::vector<char> block(kBlock);
             for (;;) {
-                size_t got = std::fread(block.data(), 1, block.size(), output);
-                bool last = got < block.size();
+                bool last = false;
+                size_t got = readGathered(descriptor, block.data(), block.size(), enough, last);
                 const std::string& kept = filter.Filter(block.data(), got, last);
                 // A document that is not MAME's is not read to its end.
                 if (!reader.Feed(kept.data(), kept.size(), last) ||

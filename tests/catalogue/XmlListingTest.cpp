@@ -367,6 +367,47 @@ TEST(EmptyElementFilterTest, ReadingThroughItGivesTheSameGamesInAnyPieces) {
     }
 }
 
+// An emulator that writes its listing in parts with pauses between them, as
+// one that thinks between games does: the reading waits for the rest and
+// takes it whole, and one that ends part way is said to.
+TEST(XmlListingReadTest, AListingThatComesInPartsIsReadWholeOrSaidToBreakOff) {
+    const std::string listing = kListing;
+    const std::vector<ROMType> whole = readAll(listing, listing.size());
+    struct Case {
+        const char* name;
+        const char* script;
+        size_t games;
+        bool broken;
+    } cases[] = {
+        {"in three parts",
+         "cat \"$here/1\"; sleep 0.1; cat \"$here/2\"; sleep 0.1; cat \"$here/3\"", whole.size(),
+         false},
+        {"a line a write",
+         "cat \"$here/1\" \"$here/2\" \"$here/3\" | while IFS= read -r line; do printf '%s\\n' "
+         "\"$line\"; done",
+         whole.size(), false},
+        {"ended after its first part", "cat \"$here/1\"; sleep 0.1", 1, true},
+    };
+    TempFolder arcade;
+    // Cut within a tag, and again within a game that the first part does not hold.
+    size_t first = listing.find("<machine name=\"neogeo\"") + 9;
+    size_t second = listing.find("<machine name=\"vxtrek\"") + 30;
+    writeFile(arcade / "1", listing.substr(0, first));
+    writeFile(arcade / "2", listing.substr(first, second - first));
+    writeFile(arcade / "3", listing.substr(second));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(arcade / "mame",
+                  std::string("#!/bin/sh\nhere=$(dirname \"$0\")\n") + c.script + "\n", 0755);
+        std::vector<ROMType> games;
+        XmlListingEnd end = readXmlGames(
+            arcade.Path(), [&](ROMType&& game) { games.push_back(std::move(game)); }, nullptr);
+        EXPECT_TRUE(end.isMame);
+        EXPECT_EQ(games, std::vector<ROMType>(whole.begin(), whole.begin() + c.games));
+        EXPECT_EQ(end.failure.empty(), !c.broken) << end.failure;
+    }
+}
+
 // A stand-in for today's MAME: no count listing, an XML listing.
 class CurrentEmulatorTest : public ::testing::Test {
 protected:
