@@ -26,15 +26,27 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WindowBehaviourTest);
 
 namespace {
 
-TEST(QtLauncherTest, ADoubleClickLaunchesTheRowsGameAndTheCloseButtonSavesAndEndsRun) {
+// An arcade with an empty ROMS/ and the stand-in emulator, and a settings
+// folder of its own, for the launcher to start in.
+class QtLauncherTest : public ::testing::Test {
+protected:
     TempFolder root;
     ScopedCurrentFolder keep;
-    ScopedEnv config("XDG_CONFIG_HOME", (root / "config").c_str());
-    ScopedEnv tmp("TMPDIR", root.Path().c_str());
-    std::string arcade = root / "arcade";
-    std::filesystem::create_directories(arcade + "/ROMS");
-    std::filesystem::create_directories(root / "config/Tolvo/Joyvault");
-    StandInEmulator mame(arcade);
+    ScopedEnv config{"XDG_CONFIG_HOME", (root / "config").c_str()};
+    ScopedEnv tmp{"TMPDIR", root.Path().c_str()};
+    std::string arcade = madeFolders(root);
+    StandInEmulator mame{arcade};
+
+private:
+    // The arcade's folder, once it and the settings folder are there.
+    static std::string madeFolders(const TempFolder& root) {
+        std::filesystem::create_directories(root / "arcade/ROMS");
+        std::filesystem::create_directories(root / "config/Tolvo/Joyvault");
+        return root / "arcade";
+    }
+};
+
+TEST_F(QtLauncherTest, ADoubleClickLaunchesTheRowsGameAndTheCloseButtonSavesAndEndsRun) {
     writeFile(arcade + "/ROMS/bravo.zip", "PK");
     writeFile(
         root / "config/Tolvo/Joyvault/ROMList",
@@ -71,15 +83,7 @@ TEST(QtLauncherTest, ADoubleClickLaunchesTheRowsGameAndTheCloseButtonSavesAndEnd
 // The keyboard alone: the list has the focus at start, Down selects, a letter
 // jumps to the title it starts, Ctrl+F goes to the find field, Down from it
 // selects the first match and Enter launches it.
-TEST(QtLauncherTest, KeysAloneFindSelectAndLaunchAGame) {
-    TempFolder root;
-    ScopedCurrentFolder keep;
-    ScopedEnv config("XDG_CONFIG_HOME", (root / "config").c_str());
-    ScopedEnv tmp("TMPDIR", root.Path().c_str());
-    std::string arcade = root / "arcade";
-    std::filesystem::create_directories(arcade + "/ROMS");
-    std::filesystem::create_directories(root / "config/Tolvo/Joyvault");
-    StandInEmulator mame(arcade);
+TEST_F(QtLauncherTest, KeysAloneFindSelectAndLaunchAGame) {
     writeFile(root / "config/Tolvo/Joyvault/ROMList",
               "4\nastrobon\nAstro Bonanza\n1981\nVexa\nN/A\nN/A\n"
               "gemcave\nGem Cave Panic\n1984\nTolvo\nN/A\nN/A\n"
