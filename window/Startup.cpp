@@ -28,6 +28,21 @@ StartupData readAhead(const std::string& romListPath, const std::string& romsFol
     return data;
 }
 
+// A reading's result once it has ended; none when there was no reading, or
+// when it failed, which is said in one line on standard error.
+template <typename Result>
+std::optional<Result> taken(std::future<Result>& reading, const char* what) {
+    if (!reading.valid()) return std::nullopt;
+    try {
+        return reading.get();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "joyvault: %s failed (%s)\n", what, error.what());
+    } catch (...) {
+        std::fprintf(stderr, "joyvault: %s failed\n", what);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::future<StartupData> startReading(const std::string& romListPath, const std::string& romsFolder,
@@ -43,27 +58,11 @@ std::future<StartupData> startReading(const std::string& romListPath, const std:
 }
 
 StartupData takeStartup(std::future<StartupData>& reading) {
-    if (!reading.valid()) return {};
-    try {
-        return reading.get();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "joyvault: reading the catalogue ahead failed (%s)\n", error.what());
-    } catch (...) {
-        std::fprintf(stderr, "joyvault: reading the catalogue ahead failed\n");
-    }
-    return {};
+    return taken(reading, "reading the catalogue ahead").value_or(StartupData());
 }
 
 std::optional<RomArchives> takeArchives(std::future<RomArchives>& reading) {
-    if (!reading.valid()) return std::nullopt;
-    try {
-        return reading.get();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "joyvault: reading ROMS/ ahead failed (%s)\n", error.what());
-    } catch (...) {
-        std::fprintf(stderr, "joyvault: reading ROMS/ ahead failed\n");
-    }
-    return std::nullopt;
+    return taken(reading, "reading ROMS/ ahead");
 }
 
 }  // namespace jv

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "QtTestSupport.h"
 
@@ -36,6 +38,34 @@ protected:
     ScopedEnv tmp{"TMPDIR", root.Path().c_str()};
     std::string arcade = madeFolders(root);
     StandInEmulator mame{arcade};
+    qt::QtUser user{testDisplay()};
+
+    // Starts the launcher in the arcade, runs `steps` on its window once it
+    // shows, then presses its close button; whether Run ended in time.
+    bool RunLauncher(const std::function<void(VaulterWindow*)>& steps) {
+        jv::setExecutablePath(arcade + "/joyvault");
+        jv::setDisplay(&testDisplay());
+        bool finished = false;
+        {
+            BApplication application(kJoyvaultSignature);
+            if (chdir(arcade.c_str()) == 0) {
+                auto* window = new VaulterWindow(BRect(100, 80, 800, 600));
+                window->Show();
+                QTimer::singleShot(0, [&] {
+                    user.Settle(window);
+                    steps(window);
+                    user.Settle(window);
+                    user.PressClose(window);
+                });
+                finished = runApplicationWithin(application);
+            } else {
+                ADD_FAILURE() << "cannot enter " << arcade;
+            }
+        }
+        jv::setDisplay(nullptr);
+        jv::setExecutablePath("");
+        return finished;
+    }
 
 private:
     // The arcade's folder, once it and the settings folder are there.
@@ -53,25 +83,8 @@ TEST_F(QtLauncherTest, ADoubleClickLaunchesTheRowsGameAndTheCloseButtonSavesAndE
         "2\nalpha\nAlpha Run\n1981\nVexa\nN/A\nN/A\nbravo\nBravo Two\n1982\nTolvo\nN/A\nN/A\n");
     writeFile(root / "config/Tolvo/Joyvault/JV.cfg",
               "100\n80\n800\n600\n0\n0\n0\n0\n1\n0\n1\n800\n600\n");
-    jv::setExecutablePath(arcade + "/joyvault");
-    jv::setDisplay(&testDisplay());
-    qt::QtUser user(testDisplay());
-    bool finished = false;
-    {
-        BApplication application(kJoyvaultSignature);
-        ASSERT_EQ(chdir(arcade.c_str()), 0);
-        auto* window = new VaulterWindow(BRect(100, 80, 800, 600));
-        window->Show();
-        QTimer::singleShot(0, [&] {
-            user.Settle(window);
-            user.DoubleClickRow(window, window->list_view, 1);
-            user.Settle(window);
-            user.PressClose(window);
-        });
-        finished = runApplicationWithin(application);
-    }
-    jv::setDisplay(nullptr);
-    jv::setExecutablePath("");
+    bool finished = RunLauncher(
+        [&](VaulterWindow* window) { user.DoubleClickRow(window, window->list_view, 1); });
     EXPECT_TRUE(finished);
     EXPECT_EQ(mame.Launches(),
               (std::vector<std::vector<std::string>>{
@@ -91,51 +104,34 @@ TEST_F(QtLauncherTest, KeysAloneFindSelectAndLaunchAGame) {
               "zaptron\nZAPTRON 3000\n1983\nTolvo\nN/A\nN/A\n");
     writeFile(root / "config/Tolvo/Joyvault/JV.cfg",
               "100\n80\n800\n600\n-1\n0\n0\n0\n1\n0\n1\n800\n600\n");
-    jv::setExecutablePath(arcade + "/joyvault");
-    jv::setDisplay(&testDisplay());
-    qt::QtUser user(testDisplay());
-    bool finished = false;
     std::string selected, typedAhead, found;
     bool listFocused = false, fieldFocused = false;
-    {
-        BApplication application(kJoyvaultSignature);
-        ASSERT_EQ(chdir(arcade.c_str()), 0);
-        auto* window = new VaulterWindow(BRect(100, 80, 800, 600));
-        window->Show();
-        QTimer::singleShot(0, [&] {
+    bool finished = RunLauncher([&](VaulterWindow* window) {
+        QWidget* top = testDisplay().WindowWidget(window);
+        top->activateWindow();
+        bool active = QTest::qWaitForWindowActive(top);
+        listFocused = active;
+        auto* list = qobject_cast<QListView*>(testDisplay().ViewWidget(window, window->list_view));
+        listFocused = listFocused && QApplication::focusWidget() == list;
+        auto status = [&] {
             user.Settle(window);
-            QWidget* top = testDisplay().WindowWidget(window);
-            top->activateWindow();
-            bool active = QTest::qWaitForWindowActive(top);
-            listFocused = active;
-            auto* list =
-                qobject_cast<QListView*>(testDisplay().ViewWidget(window, window->list_view));
-            listFocused = listFocused && QApplication::focusWidget() == list;
-            auto status = [&] {
-                user.Settle(window);
-                return testDisplay().Shown(window, window->status_view)->label;
-            };
-            QTest::keyClick(list, Qt::Key_Down);
-            selected = status();
-            QTest::keyClick(list, Qt::Key_Z);
-            typedAhead = status();
-            QTest::keyClick(top, Qt::Key_F, Qt::ControlModifier);
-            user.Settle(window);
-            QWidget* field = QApplication::focusWidget();
-            fieldFocused = qobject_cast<QLineEdit*>(field) != nullptr;
-            if (fieldFocused) {
-                QTest::keyClicks(field, "pel");
-                QTest::keyClick(field, Qt::Key_Down);
-                found = status();
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            }
-            user.Settle(window);
-            user.PressClose(window);
-        });
-        finished = runApplicationWithin(application);
-    }
-    jv::setDisplay(nullptr);
-    jv::setExecutablePath("");
+            return testDisplay().Shown(window, window->status_view)->label;
+        };
+        QTest::keyClick(list, Qt::Key_Down);
+        selected = status();
+        QTest::keyClick(list, Qt::Key_Z);
+        typedAhead = status();
+        QTest::keyClick(top, Qt::Key_F, Qt::ControlModifier);
+        user.Settle(window);
+        QWidget* field = QApplication::focusWidget();
+        fieldFocused = qobject_cast<QLineEdit*>(field) != nullptr;
+        if (fieldFocused) {
+            QTest::keyClicks(field, "pel");
+            QTest::keyClick(field, Qt::Key_Down);
+            found = status();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+    });
     EXPECT_TRUE(finished);
     EXPECT_TRUE(listFocused);
     EXPECT_EQ(selected, "Number 0 in list loads astrobon");
