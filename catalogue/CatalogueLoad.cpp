@@ -4,6 +4,7 @@
 #include <HostPath.h>
 #include <TraceLine.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +63,45 @@ bool readWhole(int descriptor, off_t sizeHint, std::string& text) {
     return true;
 }
 
+// A plain file's text, mapped whole where it can be, read otherwise. Mapped,
+// the text is the file's own cached pages: read, it would be megabytes of
+// new memory, and touching new memory is most of what reading costs at start.
+// ROMList is only ever replaced whole (written aside, then renamed), so the
+// mapped file never shrinks under the parse.
+class FileText {
+public:
+    FileText(int descriptor, off_t size) {
+        if (size > 0) {
+            void* mapped = mmap(nullptr, static_cast<size_t>(size), PROT_READ,
+                                MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+            if (mapped != MAP_FAILED) {
+                m_mapped = static_cast<const char*>(mapped);
+                m_size = static_cast<size_t>(size);
+                m_read = true;
+                return;
+            }
+        }
+        m_read = readWhole(descriptor, size, m_text);
+    }
+    ~FileText() {
+        if (m_mapped != nullptr) munmap(const_cast<char*>(m_mapped), m_size);
+    }
+    FileText(const FileText&) = delete;
+    FileText& operator=(const FileText&) = delete;
+
+    bool Read() const { return m_read; }
+    std::string_view Text() const {
+        if (m_mapped != nullptr) return {m_mapped, m_size};
+        return m_text;
+    }
+
+private:
+    const char* m_mapped = nullptr;
+    size_t m_size = 0;
+    std::string m_text;
+    bool m_read = false;
+};
+
 }  // namespace
 
 namespace jv {
@@ -75,13 +115,18 @@ RomFileAhead readRomFileAhead(const std::string& path) {
     // only the records it counts.
     constexpr off_t kLargestReadAhead = off_t{256} << 20;
     struct stat status;
-    std::string text;
-    bool read = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-                status.st_size <= kLargestReadAhead && readWhole(descriptor, status.st_size, text);
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size > kLargestReadAhead) {
+        close(descriptor);
+        return ahead;
+    }
+    FileText text(descriptor, status.st_size);
     close(descriptor);
-    if (!read) return ahead;
-    ahead.table = RomTable(kMaxRoms);
-    ahead.load = readRomFileText(text, ahead.table);
+    if (!text.Read()) return ahead;
+    // Made once at its full size: growing it would make every record twice.
+    ViewLines head(text.Text());
+    ahead.table.resize(static_cast<size_t>(std::max(kMaxRoms, readRomFileCount(head))));
+    ahead.load = readRomFileText(text.Text(), ahead.table);
     ahead.file = identityOf(status);
     return ahead;
 }
@@ -92,7 +137,8 @@ namespace {
 
 // The records read ahead, when ROMList is still the file they came from.
 bool takeRomFileAhead(RomTable& romTable, jv::RomFileAhead& ahead, jv::RomFileLoad& load) {
-    if (!ahead.file || romTable.size() != static_cast<size_t>(kMaxRoms)) return false;
+    bool asMade = romTable.empty() || romTable.size() == static_cast<size_t>(kMaxRoms);
+    if (!ahead.file || !asMade) return false;
     if (jv::identityOf(jv::hostPath(jv::kRomListPath).c_str()) != ahead.file) return false;
     romTable.swap(ahead.table);
     load = ahead.load;
@@ -128,7 +174,10 @@ void jvPopulateRoms(RomTable& romTable) {
 
 void jvPopulateRoms(RomTable& romTable, jv::RomFileAhead ahead) {
     jv::RomFileLoad load;
-    if (!takeRomFileAhead(romTable, ahead, load)) load = jv::loadRomFile(romTable);
+    if (!takeRomFileAhead(romTable, ahead, load)) {
+        if (romTable.size() < static_cast<size_t>(kMaxRoms)) romTable.resize(kMaxRoms);
+        load = jv::loadRomFile(romTable);
+    }
     printLoad(romTable, load);
 }
 

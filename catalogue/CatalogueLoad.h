@@ -25,7 +25,8 @@ int jvGetRomCount();
 namespace jv {
 
 // ROMList as read ahead while the display starts (readRomFileAhead): read
-// into a table of kMaxRoms default records, and which file it was.
+// into a table of kMaxRoms records, or as many as the file counts when that
+// is more, and which file it was.
 struct RomFileAhead {
     RomTable table;
     RomFileLoad load;
@@ -51,6 +52,7 @@ RomFileLoad loadRomFile(RomTable& romTable);
 void jvPopulateRoms(RomTable& romTable);
 
 // The same, with the records taken from `ahead` when ROMList is still the
-// file it read and `romTable` is as the window makes it (kMaxRoms default
-// records); otherwise read from the top, as above.
+// file it read and `romTable` is as the window makes it (no records yet, or
+// kMaxRoms default records); otherwise read from the top, as above, into a
+// table of at least kMaxRoms records.
 void jvPopulateRoms(RomTable& romTable, jv::RomFileAhead ahead);

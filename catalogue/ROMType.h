@@ -20,9 +20,11 @@ struct ROMType {
 // Records the window's game table starts with.
 inline constexpr int kMaxRoms = 12000;
 
-// The window's game table. It is made with kMaxRoms default records and
-// jvPopulateRoms grows it when a catalogue holds more games, up to
-// jv::kRomCountBound; it never shrinks.
+// The window's game table. Once loaded it holds kMaxRoms records, or more
+// when a catalogue holds more games, up to jv::kRomCountBound; it never
+// shrinks. The window makes it empty: the catalogue read ahead comes in a
+// table of its own, and only a table loaded from the top starts as
+// kMaxRoms default records.
 using RomTable = std::vector<ROMType>;
 
 namespace jv {

@@ -1,21 +1,105 @@
 // SPDX-License-Identifier: MIT
 #include "RomArchives.h"
 
-#include <Shares.h>
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace jv {
 namespace {
 
-constexpr size_t kNamesPerShare = 1024;
-constexpr unsigned kMostShares = 8;
+constexpr size_t kNamesPerBatch = 1024;
+constexpr unsigned kMostHelpers = 7;
+
+// Some of a folder's archive names, back to back, each ended by its NUL as
+// the tries want them, and which of them could be opened for reading.
+struct NameBatch {
+    std::string names;
+    std::vector<size_t> places;
+    std::vector<char> readable;
+};
+
+// Tries the names in batches while the folder is still being read: listing
+// a folder of tens of thousands takes about as long as trying them all, and
+// the two need not wait for each other. Helpers start as batches come, so a
+// folder of a few archives starts none; the lister tries what is left once
+// it has listed all.
+class TriesWhileListing {
+public:
+    explicit TriesWhileListing(std::function<bool(const char*)> readable)
+        : m_readable(std::move(readable)) {}
+    // A lister that failed part way still waits for its helpers.
+    ~TriesWhileListing() {
+        if (!m_helpers.empty()) Finish();
+    }
+    TriesWhileListing(const TriesWhileListing&) = delete;
+    TriesWhileListing& operator=(const TriesWhileListing&) = delete;
+
+    void Add(std::unique_ptr<NameBatch> batch) {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_batches.push_back(std::move(batch));
+        }
+        m_more.notify_one();
+        if (m_helpers.size() >= kMostHelpers) return;
+        try {
+            m_helpers.emplace_back([this] { TryBatches(); });
+        } catch (const std::system_error&) {
+            // Fewer helpers: the lister tries the rest itself.
+        }
+    }
+
+    // Every batch, tried, once all have been.
+    std::vector<std::unique_ptr<NameBatch>> Finish() {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_listed = true;
+        }
+        m_more.notify_all();
+        TryBatches();
+        for (std::thread& helper : m_helpers) helper.join();
+        m_helpers.clear();
+        std::vector<std::unique_ptr<NameBatch>> tried;
+        tried.swap(m_batches);
+        m_next = 0;
+        return tried;
+    }
+
+private:
+    void TryBatches() {
+        for (;;) {
+            NameBatch* batch = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(m_lock);
+                m_more.wait(lock, [this] { return m_next < m_batches.size() || m_listed; });
+                if (m_next == m_batches.size()) return;
+                batch = m_batches[m_next++].get();
+            }
+            batch->readable.resize(batch->places.size());
+            for (size_t i = 0; i < batch->places.size(); ++i)
+                batch->readable[i] = m_readable(batch->names.c_str() + batch->places[i]) ? 1 : 0;
+        }
+    }
+
+    std::function<bool(const char*)> m_readable;
+    std::mutex m_lock;
+    std::condition_variable m_more;
+    std::vector<std::unique_ptr<NameBatch>> m_batches;  // each tried by one thread
+    size_t m_next = 0;                                  // the first batch not yet taken
+    bool m_listed = false;
+    std::vector<std::thread> m_helpers;
+};
 
 }  // namespace
 
@@ -30,25 +114,30 @@ RomArchives::RomArchives(const std::string& folder) : m_path(folder) {
     }
     DIR* listing = opendir(m_path.c_str());
     if (listing == nullptr) return;
-    // The archives' names back to back, each ended by its NUL, as the tries want them.
-    std::string names;
-    std::vector<size_t> places;
+    TriesWhileListing tries([this](const char* file) { return Readable(file); });
+    auto batch = std::make_unique<NameBatch>();
+    size_t count = 0, bytes = 0;
     while (const dirent* entry = readdir(listing)) {
         std::string_view name = entry->d_name;
         if (name.size() < 4 || name.substr(name.size() - 4) != ".zip") continue;
-        places.push_back(names.size());
-        names.append(name).push_back('\0');
+        batch->places.push_back(batch->names.size());
+        batch->names.append(name).push_back('\0');
+        if (batch->places.size() < kNamesPerBatch) continue;
+        count += batch->places.size();
+        bytes += batch->names.size();
+        tries.Add(std::move(batch));
+        batch = std::make_unique<NameBatch>();
     }
     closedir(listing);
-    std::vector<char> readable(places.size(), 0);
-    std::vector<size_t> bounds = shareBounds(places.size(), kNamesPerShare, kMostShares);
-    runShares(bounds, [&](size_t k) {
-        for (size_t i = bounds[k]; i < bounds[k + 1]; ++i)
-            readable[i] = Readable(names.c_str() + places[i]) ? 1 : 0;
-    });
-    m_readable.Reserve(places.size(), names.size());
-    for (size_t i = 0; i < places.size(); ++i) {
-        if (readable[i]) m_readable.Add(names.c_str() + places[i]);
+    count += batch->places.size();
+    bytes += batch->names.size();
+    if (!batch->places.empty()) tries.Add(std::move(batch));
+    std::vector<std::unique_ptr<NameBatch>> batches = tries.Finish();
+    m_readable.Reserve(count, bytes);
+    for (const std::unique_ptr<NameBatch>& tried : batches) {
+        for (size_t i = 0; i < tried->places.size(); ++i) {
+            if (tried->readable[i]) m_readable.Add(tried->names.c_str() + tried->places[i]);
+        }
     }
     m_listed = true;
 }

@@ -41,7 +41,6 @@ constexpr unsigned kMostShares = 4;
 
 VaulterWindow::VaulterWindow(BRect frame, std::future<jv::StartupData> startup)
     : BWindow(frame, kWindowTitle, B_TITLED_WINDOW, B_NOT_RESIZABLE, B_CURRENT_WORKSPACE),
-      romTable(kMaxRoms),
       screen_rect(0, 0, -1, -1),
       bitmap_rect(0, 0, -1, -1) {
     VaulterConfigClass settings;

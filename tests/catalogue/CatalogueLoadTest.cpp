@@ -201,6 +201,7 @@ TEST_F(CatalogueReadAheadTest, ReadsEveryFileAsTheLoadFromTheTopDoes) {
         std::string text;
     } cases[] = {
         {"whole", whole},
+        {"empty", ""},
         {"cut in the first share", whole.substr(0, whole.size() / 9)},
         {"cut in the third share", whole.substr(0, whole.size() * 3 / 5 + 3)},
         {"without its last line feed", whole.substr(0, whole.size() - 1)},

@@ -42,6 +42,29 @@ TEST(RomArchivesTest, AnArchiveIsThereWhenItCanBeOpenedForReading) {
     }
 }
 
+// A full set is listed in batches that are tried while the listing goes on:
+// every archive must come out of them, the first and last of each batch too.
+TEST(RomArchivesTest, EveryArchiveOfALargeFolderAnswersForItself) {
+    TempFolder arcade;
+    std::filesystem::create_directories(arcade / "ROMS");
+    constexpr int kGames = 4100;
+    // Every seventh is a link to nothing, which no one can open, even root.
+    auto readable = [](int game) { return game % 7 != 3; };
+    for (int game = 0; game < kGames; ++game) {
+        std::string file = arcade / ("ROMS/g" + std::to_string(game) + ".zip");
+        if (readable(game))
+            writeFile(file, "PK");
+        else
+            std::filesystem::create_symlink(arcade / "ROMS/gone", file);
+    }
+    RomArchives archives(arcade / "ROMS");
+    int wrong = 0;
+    for (int game = 0; game < kGames; ++game)
+        if (archives.Present("g" + std::to_string(game)) != readable(game)) ++wrong;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_FALSE(archives.Present("g" + std::to_string(kGames)));
+}
+
 TEST(RomArchivesTest, AFolderNamedByItsPathAnswersForItselfWhereverTheProcessIs) {
     TempFolder arcade;
     ScopedCurrentFolder keep;
