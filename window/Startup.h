@@ -26,9 +26,13 @@
 //   and joined by it before its rows are made; given absolute paths.
 // - Shares (catalogue/Shares.h): a few threads for one long, even piece of
 //   work, started and joined by runShares on the thread that calls it: the
-//   parse of ROMList and the tries of the archives (both in the start-up
-//   reading, or on the window's constructor when it reads itself), and the
-//   rows (the window's constructor). Each touches only its own share.
+//   parse of ROMList (in the start-up reading, or on the window's
+//   constructor when it reads itself) and the rows (the window's
+//   constructor). Each touches only its own share.
+// - The tries of ROMS/'s archives: up to seven helpers started by
+//   RomArchives as the listing gives it batches of names, and joined by it
+//   once the folder is listed, on whichever thread reads ROMS/. Each batch
+//   is tried by one thread; the batches are handed over under one lock.
 // - fontconfig's start and the font warm-up: started by QtDisplay::create
 //   and the display's constructor; the warm-up joins fontconfig's start, and
 //   the display's end joins both. They touch fontconfig and Qt's font
