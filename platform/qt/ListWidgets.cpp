@@ -14,6 +14,11 @@
 namespace jv::qt {
 namespace {
 
+// A long list offers Qt only its first rows until it has painted them, and
+// the rest just after: Qt lays out every row of its model before the first
+// paint, some milliseconds for 45,000. A few windowfuls are enough to paint.
+constexpr int kRowsOfferedFirst = 500;
+
 // As thick as the room a BScrollView keeps for it, whatever the style's own.
 class ThinScrollBar : public QScrollBar {
 public:
@@ -113,7 +118,7 @@ void ListWidget::Apply(const ViewState& state, const ViewState* previous) {
     }
     // The same rows pointer means the same rows: only the selection or the scrolling moved.
     bool newRows = state.rows != m_model->Rows();
-    if (newRows) m_model->SetRows(state.rows);
+    if (newRows) m_model->SetRows(state.rows, kRowsOfferedFirst);
     if (newRows || previous == nullptr || previous->selection != state.selection)
         ShowSelection(state.selection);
     bool scrolled = previous == nullptr ? state.scrollSerial != 0
@@ -125,7 +130,8 @@ void ListWidget::Apply(const ViewState& state, const ViewState* previous) {
 }
 
 void ListWidget::ShowSelection(int32 row) {
-    if (row >= 0 && row < m_model->rowCount()) {
+    if (row >= 0 && row < m_model->AllRows()) {
+        OfferRow(row);
         selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::ClearAndSelect);
     } else {
         selectionModel()->clear();
@@ -133,8 +139,40 @@ void ListWidget::ShowSelection(int32 row) {
 }
 
 void ListWidget::ScrollToRow(int32 row) {
-    if (row < 0 || row >= m_model->rowCount()) return;
+    if (row < 0 || row >= m_model->AllRows()) return;
+    OfferRow(row);
     scrollTo(m_model->index(row), QAbstractItemView::EnsureVisible);
+}
+
+void ListWidget::OfferRow(int32 row) {
+    if (row >= m_model->rowCount()) m_model->OfferAll();
+}
+
+void ListWidget::keyboardSearch(const QString& search) {
+    m_model->OfferAll();
+    QListView::keyboardSearch(search);
+}
+
+QModelIndex ListWidget::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    m_model->OfferAll();
+    return QListView::moveCursor(action, modifiers);
+}
+
+void ListWidget::updateGeometries() {
+    QListView::updateGeometries();
+    int waiting = m_model->AllRows() - m_model->rowCount();
+    if (waiting <= 0 || m_model->rowCount() == 0) return;
+    int step = 1;
+    if (verticalScrollMode() == QAbstractItemView::ScrollPerPixel)
+        step = visualRect(m_model->index(0)).height() + spacing();
+    QScrollBar* bar = verticalScrollBar();
+    bar->setMaximum(bar->maximum() + waiting * step);
+}
+
+// A scroll bar dragged before the rest of the rows came brings them at once.
+void ListWidget::scrollContentsBy(int dx, int dy) {
+    m_model->OfferAll();
+    QListView::scrollContentsBy(dx, dy);
 }
 
 void ListWidget::UserSelected(const QItemSelection& selected) {
@@ -205,6 +243,16 @@ void ListWidget::paintEvent(QPaintEvent* event) {
         m_background.Paint(painter, viewport()->rect());
     }
     QListView::paintEvent(event);
+    if (m_model->OffersAll() || m_offerPosted) return;
+    // Once this paint is on the screen.
+    m_offerPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_offerPosted = false;
+            m_model->OfferAll();
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace jv::qt

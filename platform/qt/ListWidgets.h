@@ -41,16 +41,24 @@ public:
     QRect GeometryFor(const ViewState& state) const override;
     void Apply(const ViewState& state, const ViewState* previous) override;
     RowListModel* Rows() const { return m_model; }
+    // Every row offered to Qt first, so that the search reaches them all.
+    void keyboardSearch(const QString& search) override;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Every row offered first, so that a key moves as far as the list goes.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    // The scroll bar stands for every row, offered or not yet.
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void ShowSelection(int32 row);
     void ScrollToRow(int32 row);
+    void OfferRow(int32 row);
     void UserSelected(const QItemSelection& selected);
     void UserInvoked(const QModelIndex& index);
     void KeepSelection();
@@ -60,6 +68,7 @@ private:
     InputSink& m_input;
     RowListModel* m_model;
     ViewBackground m_background;
+    bool m_offerPosted = false;
 };
 
 }  // namespace jv::qt

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <algorithm>
 
 #include "QtConversions.h"
 
@@ -36,15 +37,23 @@ QIcon starIcon() {
 
 }  // namespace
 
-void RowListModel::SetRows(std::shared_ptr<const ListRows> rows) {
+void RowListModel::SetRows(std::shared_ptr<const ListRows> rows, int offered) {
     beginResetModel();
     m_rows = std::move(rows);
+    m_offered = std::clamp(offered, 0, AllRows());
     endResetModel();
 }
 
+void RowListModel::OfferAll() {
+    if (OffersAll()) return;
+    beginInsertRows(QModelIndex(), m_offered, AllRows() - 1);
+    m_offered = AllRows();
+    endInsertRows();
+}
+
 int RowListModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid() || m_rows == nullptr) return 0;
-    return static_cast<int>(m_rows->size());
+    if (parent.isValid()) return 0;
+    return m_offered;
 }
 
 const ListRow* RowListModel::RowAt(const QModelIndex& index) const {

@@ -8,6 +8,7 @@
 #include <QAbstractListModel>
 #include <QColor>
 #include <QFont>
+#include <climits>
 #include <memory>
 
 namespace jv::qt {
@@ -22,8 +23,15 @@ public:
     explicit RowListModel(QColor disabledText, QObject* parent = nullptr);
     ~RowListModel() override;
 
-    void SetRows(std::shared_ptr<const ListRows> rows);
+    // The rows, of which only the first `offered` are offered to the view
+    // until ShowAll: the view lays out every row it is offered before it
+    // first paints, and tens of thousands take milliseconds.
+    void SetRows(std::shared_ptr<const ListRows> rows, int offered = INT_MAX);
     const std::shared_ptr<const ListRows>& Rows() const { return m_rows; }
+    int AllRows() const { return m_rows != nullptr ? static_cast<int>(m_rows->size()) : 0; }
+    bool OffersAll() const { return m_offered == AllRows(); }
+    // Offers the rest of the rows, as rows inserted at the end.
+    void OfferAll();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -34,6 +42,7 @@ private:
     const ListRow* RowAt(const QModelIndex& index) const;
 
     std::shared_ptr<const ListRows> m_rows;
+    int m_offered = 0;  // the rows the view has: the first of m_rows
     QColor m_disabledText;
     QFont m_italicFont;       // the list's own font, but italic
     mutable QVariant m_star;  // drawn the first time a marked row is shown

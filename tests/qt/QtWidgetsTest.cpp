@@ -265,24 +265,25 @@ TEST_F(QtWidgetsTest, TheWindowShowsTheLaunchersIconAtEverySize) {
     }
 }
 
-// A selection scrolled into view before the window shows, or afterwards, is in sight.
+// A selection scrolled into view before the window shows, or afterwards, is
+// in sight, a row far beyond those the list lays out first too.
 TEST_F(QtWidgetsTest, TheSelectionScrolledToIsInSight) {
-    auto* shown = new InputRecordingWindow(BRect(100, 80, 500, 380), 200);
-    shown->list->Select(150);
+    auto* shown = new InputRecordingWindow(BRect(100, 80, 500, 380), 2000);
+    shown->list->Select(1900);
     shown->list->ScrollToSelection();
     Show(shown);
     auto* list = WidgetOf<QListView>(window->list);
     auto inSight = [list](int row) {
         return list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0)));
     };
-    EXPECT_TRUE(inSight(150));
+    EXPECT_TRUE(inSight(1900));
     EXPECT_FALSE(inSight(0));
     OnWindowThread([this] {
         window->list->Select(3);
         window->list->ScrollToSelection();
     });
     EXPECT_TRUE(inSight(3));
-    EXPECT_FALSE(inSight(150));
+    EXPECT_FALSE(inSight(1900));
 }
 
 TEST_F(QtWidgetsTest, AClosedWindowTakesItsWidgetsAlong) {
