@@ -158,20 +158,25 @@ QModelIndex ListWidget::moveCursor(CursorAction action, Qt::KeyboardModifiers mo
     return QListView::moveCursor(action, modifiers);
 }
 
-void ListWidget::updateGeometries() {
-    QListView::updateGeometries();
+// How far the rows not yet offered reach on the vertical scroll bar.
+int ListWidget::WaitingReach() const {
     int waiting = m_model->AllRows() - m_model->rowCount();
-    if (waiting <= 0 || m_model->rowCount() == 0) return;
-    int step = 1;
-    if (verticalScrollMode() == QAbstractItemView::ScrollPerPixel)
-        step = visualRect(m_model->index(0)).height() + spacing();
-    QScrollBar* bar = verticalScrollBar();
-    bar->setMaximum(bar->maximum() + waiting * step);
+    if (waiting <= 0 || m_model->rowCount() == 0) return 0;
+    if (verticalScrollMode() != QAbstractItemView::ScrollPerPixel) return waiting;
+    return waiting * (visualRect(m_model->index(0)).height() + spacing());
 }
 
-// A scroll bar dragged before the rest of the rows came brings them at once.
+void ListWidget::updateGeometries() {
+    QListView::updateGeometries();
+    QScrollBar* bar = verticalScrollBar();
+    bar->setMaximum(bar->maximum() + WaitingReach());
+}
+
+// A scroll bar dragged past the rows offered, before the rest came, brings them at once.
 void ListWidget::scrollContentsBy(int dx, int dy) {
-    m_model->OfferAll();
+    QScrollBar* bar = verticalScrollBar();
+    int reach = WaitingReach();
+    if (reach > 0 && bar->value() > bar->maximum() - reach) m_model->OfferAll();
     QListView::scrollContentsBy(dx, dy);
 }
 

@@ -59,6 +59,7 @@ private:
     void ShowSelection(int32 row);
     void ScrollToRow(int32 row);
     void OfferRow(int32 row);
+    int WaitingReach() const;
     void UserSelected(const QItemSelection& selected);
     void UserInvoked(const QModelIndex& index);
     void KeepSelection();
