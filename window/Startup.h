@@ -19,11 +19,13 @@
 //   result (or by the future's end when no window does). It reads ROMList,
 //   the emulator's ROMS/ and MAME's rompath folders, all named by absolute
 //   paths found on the main thread before it started, and touches nothing
-//   but what it makes. ROMS/ is read on one more thread, started and joined
-//   by the reading itself.
+//   but what it makes. ROMS/ is read on one more thread, started by the
+//   reading and joined by the window's constructor when it takes the
+//   archives (takeArchives), after it has made its rows.
 // - The window's own readings of ROMS/ and of the rompath folders, when the
 //   start-up reading's are of no use: started by the window's constructor
-//   and joined by it before its rows are made; given absolute paths.
+//   and joined by it before its rows are shown present or not; given
+//   absolute paths.
 // - Shares (catalogue/Shares.h): a few threads for one long, even piece of
 //   work, started and joined by runShares on the thread that calls it: the
 //   parse of ROMList (in the start-up reading, or on the window's
