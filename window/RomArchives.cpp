@@ -116,23 +116,23 @@ RomArchives::RomArchives(const std::string& folder) : m_path(folder) {
     if (listing == nullptr) return;
     TriesWhileListing tries([this](const char* file) { return Readable(file); });
     auto batch = std::make_unique<NameBatch>();
-    size_t count = 0, bytes = 0;
     while (const dirent* entry = readdir(listing)) {
         std::string_view name = entry->d_name;
         if (name.size() < 4 || name.substr(name.size() - 4) != ".zip") continue;
         batch->places.push_back(batch->names.size());
         batch->names.append(name).push_back('\0');
         if (batch->places.size() < kNamesPerBatch) continue;
-        count += batch->places.size();
-        bytes += batch->names.size();
         tries.Add(std::move(batch));
         batch = std::make_unique<NameBatch>();
     }
     closedir(listing);
-    count += batch->places.size();
-    bytes += batch->names.size();
     if (!batch->places.empty()) tries.Add(std::move(batch));
     std::vector<std::unique_ptr<NameBatch>> batches = tries.Finish();
+    size_t count = 0, bytes = 0;
+    for (const std::unique_ptr<NameBatch>& tried : batches) {
+        count += tried->places.size();
+        bytes += tried->names.size();
+    }
     m_readable.Reserve(count, bytes);
     for (const std::unique_ptr<NameBatch>& tried : batches) {
         for (size_t i = 0; i < tried->places.size(); ++i) {
