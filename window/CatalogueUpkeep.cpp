@@ -128,7 +128,7 @@ void VaulterWindow::ShowGamesNeedingNoFiles() {
     bool changed = false;
     for (int32 record = 0; record < m_count && record < static_cast<int32>(m_items.size());
          ++record) {
-        BStringItem* item = m_items[static_cast<size_t>(record)];
+        BListItem* item = m_items[static_cast<size_t>(record)];
         if (facts[static_cast<size_t>(record)].needsFiles || item->IsEnabled()) continue;
         item->SetEnabled(true);
         m_finder.SetFlag(record, jv::GameFinder::kPresent, true);
@@ -200,7 +200,7 @@ void VaulterWindow::TakeRebuilt(Rebuilt& rebuilt) {
         selected >= 0 && selected < m_count ? romTable[static_cast<size_t>(selected)].name : "";
     m_verifier.reset();
     list_view->MakeEmpty();
-    for (BStringItem* item : m_items) delete item;
+    for (BListItem* item : m_items) delete item;
     m_items.clear();
     m_verdictWords.clear();
     romTable = std::move(rebuilt.table);

@@ -81,7 +81,7 @@ void VaulterWindow::BuildFindBand() {
 void VaulterWindow::ShowGameNotes(int32 record) {
     if (record < 0 || record >= static_cast<int32>(m_items.size())) return;
     const jv::GamePlays* plays = m_history.Find(romTable[static_cast<size_t>(record)].name);
-    BStringItem* item = m_items[static_cast<size_t>(record)];
+    BListItem* item = m_items[static_cast<size_t>(record)];
     item->SetMarked(plays != nullptr && plays->favourite);
     // The set's verdict, when it is not good, then the plays.
     std::string tip;
@@ -123,16 +123,16 @@ void VaulterWindow::ShowFilteredRows() {
     if (keep < 0) keep = m_selectedRecord;
     list_view->MakeEmpty();
     m_filtering = wanted.IsActive();
-    std::vector<BListItem*> rows;
     if (m_filtering) {
         m_rowRecords = m_finder.Matching(wanted);
+        std::vector<BListItem*> rows;
         rows.reserve(m_rowRecords.size());
         for (int32 record : m_rowRecords) rows.push_back(m_items[static_cast<size_t>(record)]);
+        list_view->AddList(rows);
     } else {
         m_rowRecords.clear();
-        rows.assign(m_items.begin(), m_items.end());
+        list_view->AddList(m_items);
     }
-    list_view->AddList(rows);
     m_findShown = wanted;
     int32 row = RowOfRecord(keep);
     if (row >= 0) {

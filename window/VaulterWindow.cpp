@@ -92,7 +92,7 @@ VaulterWindow::~VaulterWindow() {
     delete screenshot;
     // The rows a filter left out are not the list's to delete.
     if (list_view != nullptr) list_view->MakeEmpty();
-    for (BStringItem* item : m_items) delete item;
+    for (BListItem* item : m_items) delete item;
 }
 
 void VaulterWindow::LoadSettings(VaulterConfigClass& settings) {
@@ -201,7 +201,7 @@ void VaulterWindow::MakeRows() {
     // The table holds at least the count once loaded; the bound keeps a row
     // from ever standing for a record that is not there.
     m_count = std::clamp<int32>(m_count, 0, static_cast<int32>(romTable.size()));
-    std::vector<BStringItem*>& items = m_items;
+    std::vector<BListItem*>& items = m_items;
     items.assign(static_cast<size_t>(m_count), nullptr);
     // A few threads at a time; the list still takes the rows one by one, in order.
     std::vector<size_t> bounds = jv::shareBounds(items.size(), kRowsPerShare, kMostShares);
@@ -212,7 +212,7 @@ void VaulterWindow::MakeRows() {
 }
 
 void VaulterWindow::FillList(const jv::RomArchives& archives, const jv::RomPathSets& sets) {
-    std::vector<BStringItem*>& items = m_items;
+    std::vector<BListItem*>& items = m_items;
     m_finder.SetCatalogue(romTable.data(), m_count);
     bool history = m_history.Size() > 0;
     std::vector<size_t> bounds = jv::shareBounds(items.size(), kRowsPerShare, kMostShares);
@@ -235,7 +235,7 @@ void VaulterWindow::FillList(const jv::RomArchives& archives, const jv::RomPathS
     m_presentRows.reset();
     // A filter restored from the last time fills the list itself.
     if (m_findShown.IsActive()) return;
-    list_view->AddList(std::vector<BListItem*>(items.begin(), items.end()));
+    list_view->AddList(items);
 }
 
 const jv::RowsByName& VaulterWindow::PresentRows() {

@@ -211,7 +211,7 @@ private:
 
     // One row for each record, whether the list shows it or not; the ones
     // it does not show are the window's to delete.
-    std::vector<BStringItem*> m_items;
+    std::vector<BListItem*> m_items;
     // Without a find or a filter row i is record i; with one, row i is
     // record m_rowRecords[i].
     bool m_filtering = false;

@@ -33,12 +33,12 @@ enum class ViewKind {
 };
 
 // A row's texts are shared with the list's items: handing 45,000 rows to
-// the display copies no title.
+// the display copies no title. The flags come last, so a row takes 24 bytes.
 struct ListRow {
     SharedText text;
+    SharedText toolTip;  // none when empty
     bool enabled = true;
     bool italic = false;
-    SharedText toolTip;   // none when empty
     bool marked = false;  // shown with a star before its text
     bool operator==(const ListRow&) const = default;
 };

@@ -207,8 +207,8 @@ void BListView::FillState(jv::ViewState& state) const {
         auto rows = std::make_shared<jv::ListRows>();
         rows->reserve(m_items.size());
         for (const BListItem* item : m_items)
-            rows->push_back({item->DisplayText(), item->IsEnabled(), item->IsItalic(),
-                             item->ToolTipText(), item->IsMarked()});
+            rows->push_back({item->DisplayText(), item->ToolTipText(), item->IsEnabled(),
+                             item->IsItalic(), item->IsMarked()});
         m_rows = std::move(rows);
     }
     state.rows = m_rows;

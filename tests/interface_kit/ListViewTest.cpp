@@ -70,7 +70,7 @@ TEST(ListViewTest, RowsAreSharedBetweenCopiesUntilTheyChange) {
     ASSERT_NE(first.rows, nullptr);
     EXPECT_EQ(
         *first.rows,
-        (jv::ListRows{{"0", true, false, ""}, {"1", false, false, ""}, {"2", true, false, ""}}));
+        (jv::ListRows{{"0", "", true, false}, {"1", "", false, false}, {"2", "", true, false}}));
     list->Select(2);
     jv::ViewState second = list->State();
     EXPECT_EQ(second.rows, first.rows);
@@ -89,7 +89,7 @@ TEST(ListViewTest, ARowsLookReachesTheDisplayOnlyWhenItChanges) {
     jv::ViewState marked = list->State();
     ASSERT_NE(marked.rows, before.rows);
     EXPECT_EQ(*marked.rows,
-              (jv::ListRows{{"0", true, false, ""}, {"1", true, true, "incomplete"}}));
+              (jv::ListRows{{"0", "", true, false}, {"1", "incomplete", true, true}}));
     // The same look again is no change: the rows stay shared.
     list->ItemAt(1)->SetItalic(true);
     list->ItemAt(1)->SetToolTip("incomplete");
