@@ -24,7 +24,7 @@ public:
     ~RowListModel() override;
 
     // The rows, of which only the first `offered` are offered to the view
-    // until ShowAll: the view lays out every row it is offered before it
+    // until OfferAll: the view lays out every row it is offered before it
     // first paints, and tens of thousands take milliseconds.
     void SetRows(std::shared_ptr<const ListRows> rows, int offered = INT_MAX);
     const std::shared_ptr<const ListRows>& Rows() const { return m_rows; }

@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ListKeyCase{"SearchAgainFindsTheNextMatch", 13, 0, "Z", 14, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A long list is laid out a batch at a time once it shows; a key pressed
-// before the last batch is in still moves as far as the whole list goes.
+// A long list offers Qt only its first rows until it has painted them; a
+// key pressed before the rest are in still moves as far as the whole list goes.
 TEST_F(QtInputTest, EndOnALongListGoesToItsLastRowAtOnce) {
     std::vector<std::string> titles;
     for (int i = 0; i < 20000; ++i) titles.push_back("Galaxy Game " + std::to_string(i));
