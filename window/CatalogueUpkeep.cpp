@@ -126,30 +126,35 @@ void VaulterWindow::ShowGamesNeedingNoFiles() {
     for (int32 i = 0; i < m_count; ++i) names.push_back(romTable[static_cast<size_t>(i)].name);
     if (!jv::factsFit(facts, names)) return;
     bool changed = false;
-    for (int32 record = 0; record < m_count && record < static_cast<int32>(m_items.size());
-         ++record) {
-        BListItem* item = m_items[static_cast<size_t>(record)];
-        if (facts[static_cast<size_t>(record)].needsFiles || item->IsEnabled()) continue;
-        item->SetEnabled(true);
+    for (int32 record = 0; record < m_count && record < m_looks.Count(); ++record) {
+        if (facts[static_cast<size_t>(record)].needsFiles ||
+            m_finder.HasFlag(record, jv::GameFinder::kPresent))
+            continue;
+        m_looks.Set(record, jv::GameRowLooks::kGreyed, false);
         m_finder.SetFlag(record, jv::GameFinder::kPresent, true);
         changed = true;
     }
-    if (changed && m_findShown.availableOnly) ShowFilteredRows();
+    if (!changed) return;
+    if (m_findShown.availableOnly)
+        ShowFilteredRows();
+    else
+        ShowRowLooks();
 }
 
 void VaulterWindow::ShowVerdicts(const std::vector<jv::SetVerifier::Verdict>& verdicts) {
     for (const jv::SetVerifier::Verdict& verdict : verdicts) {
         // The record's own row, whether a filter shows it now or not.
         int32 record = PresentRows().Find(verdict.name);
-        if (record < 0 || record >= static_cast<int32>(m_items.size())) continue;
+        if (record < 0 || record >= m_looks.Count()) continue;
         bool apart = verdict.verified.verdict != jv::SetVerdict::Good;
-        m_items[static_cast<size_t>(record)]->SetItalic(apart);
+        m_looks.Set(record, jv::GameRowLooks::kItalic, apart);
         if (apart)
             m_verdictWords[record] = verdict.verified.words;
         else
             m_verdictWords.erase(record);
         ShowGameNotes(record);
     }
+    ShowRowLooks();
 }
 
 struct VaulterWindow::Rebuilt {
@@ -200,15 +205,13 @@ void VaulterWindow::TakeRebuilt(Rebuilt& rebuilt) {
         selected >= 0 && selected < m_count ? romTable[static_cast<size_t>(selected)].name : "";
     m_verifier.reset();
     list_view->MakeEmpty();
-    for (BListItem* item : m_items) delete item;
-    m_items.clear();
     m_verdictWords.clear();
+    RetireTable();
     romTable = std::move(rebuilt.table);
     m_count = rebuilt.count;
     // The facts were of the old list; they are looked for again when wanted.
     m_facts.clear();
     m_factsState = FactsState::Unknown;
-    MakeRows();
     FillList(*rebuilt.archives, *rebuilt.sets);
     // The same game, wherever the new list has put it.
     m_selectedRecord = -1;

@@ -79,30 +79,29 @@ void VaulterWindow::BuildFindBand() {
 }
 
 void VaulterWindow::ShowGameNotes(int32 record) {
-    if (record < 0 || record >= static_cast<int32>(m_items.size())) return;
+    if (record < 0 || record >= m_looks.Count()) return;
     const jv::GamePlays* plays = m_history.Find(romTable[static_cast<size_t>(record)].name);
-    BListItem* item = m_items[static_cast<size_t>(record)];
-    item->SetMarked(plays != nullptr && plays->favourite);
+    m_looks.Set(record, jv::GameRowLooks::kMarked, plays != nullptr && plays->favourite);
     // The set's verdict, when it is not good, then the plays.
     std::string tip;
     auto verdict = m_verdictWords.find(record);
     if (verdict != m_verdictWords.end()) tip = verdict->second;
     std::string played = plays != nullptr ? jv::playedText(*plays) : std::string();
     if (!tip.empty() && !played.empty()) tip += "\n";
-    item->SetToolTip(tip + played);
+    m_looks.SetToolTip(record, tip + played);
 }
 
 int32 VaulterWindow::RecordOfRow(int32 row) const {
     if (!m_filtering) return row >= 0 && row < m_count ? row : -1;
-    if (row < 0 || row >= static_cast<int32>(m_rowRecords.size())) return -1;
-    return m_rowRecords[static_cast<size_t>(row)];
+    if (row < 0 || row >= static_cast<int32>(m_rowRecords->size())) return -1;
+    return (*m_rowRecords)[static_cast<size_t>(row)];
 }
 
 int32 VaulterWindow::RowOfRecord(int32 record) const {
     if (!m_filtering) return record >= 0 && record < m_count ? record : -1;
-    auto found = std::lower_bound(m_rowRecords.begin(), m_rowRecords.end(), record);
-    if (found == m_rowRecords.end() || *found != record) return -1;
-    return static_cast<int32>(found - m_rowRecords.begin());
+    auto found = std::lower_bound(m_rowRecords->begin(), m_rowRecords->end(), record);
+    if (found == m_rowRecords->end() || *found != record) return -1;
+    return static_cast<int32>(found - m_rowRecords->begin());
 }
 
 jv::FindSettings VaulterWindow::FindSettingsShown() const {
@@ -124,15 +123,11 @@ void VaulterWindow::ShowFilteredRows() {
     list_view->MakeEmpty();
     m_filtering = wanted.IsActive();
     if (m_filtering) {
-        m_rowRecords = m_finder.Matching(wanted);
-        std::vector<BListItem*> rows;
-        rows.reserve(m_rowRecords.size());
-        for (int32 record : m_rowRecords) rows.push_back(m_items[static_cast<size_t>(record)]);
-        list_view->AddList(rows);
+        m_rowRecords = std::make_shared<std::vector<int32>>(m_finder.Matching(wanted));
     } else {
-        m_rowRecords.clear();
-        list_view->AddList(m_items);
+        m_rowRecords = std::make_shared<std::vector<int32>>();
     }
+    ShowRowLooks();
     m_findShown = wanted;
     int32 row = RowOfRecord(keep);
     if (row >= 0) {
@@ -149,7 +144,7 @@ void VaulterWindow::ShowMatchCount() {
         return;
     }
     status_view->SetText(
-        (std::to_string(m_rowRecords.size()) + " of " + std::to_string(m_count) + " games")
+        (std::to_string(m_rowRecords->size()) + " of " + std::to_string(m_count) + " games")
             .c_str());
 }
 
@@ -305,7 +300,10 @@ void VaulterWindow::ToggleFavourite(BMessage* message) {
                      jv::hostPath(jv::kGameHistoryPath).c_str());
     m_finder.SetFlag(record, jv::GameFinder::kFavourite, favourite);
     ShowGameNotes(record);
-    if (m_findShown.favouritesOnly) ShowFilteredRows();
+    if (m_findShown.favouritesOnly)
+        ShowFilteredRows();
+    else
+        ShowRowLooks();
 }
 
 void VaulterWindow::CountPlay(int32 record) {
@@ -315,6 +313,7 @@ void VaulterWindow::CountPlay(int32 record) {
         std::fprintf(stderr, "joyvault: could not save the play history to %s\n",
                      jv::hostPath(jv::kGameHistoryPath).c_str());
     ShowGameNotes(record);
+    ShowRowLooks();
 }
 
 void VaulterWindow::SaveFindSettings() {

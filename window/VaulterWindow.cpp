@@ -16,11 +16,14 @@
 #include <TraceLine.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <future>
 #include <optional>
+#include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "BuildProgressWindow.h"
@@ -59,8 +62,6 @@ VaulterWindow::VaulterWindow(BRect frame, std::future<jv::StartupData> startup)
     m_history = jv::GameHistory::Load();
     m_findShown = jv::loadFindSettings(&m_findFileExisted);
     jvPopulateRoms(romTable, std::move(ahead.catalogue));
-    // The rows are made while ROMS/ is still being tried, then shown present or not.
-    MakeRows();
     FillList(archives.get(), sets.get());
     game_view->AddChild(scroll_view);
     BuildFindBand();
@@ -90,9 +91,8 @@ VaulterWindow::~VaulterWindow() {
     if (m_gatherer.joinable()) m_gatherer.join();
     if (screen_box != nullptr) screen_box->ClearViewBitmap();
     delete screenshot;
-    // The rows a filter left out are not the list's to delete.
-    if (list_view != nullptr) list_view->MakeEmpty();
-    for (BListItem* item : m_items) delete item;
+    // The display may hold the list's rows a little longer than the window lives.
+    RetireTable();
 }
 
 void VaulterWindow::LoadSettings(VaulterConfigClass& settings) {
@@ -197,45 +197,48 @@ void VaulterWindow::BuildCatalogue(Build build) {
     if (outcome.written) NoteCatalogueSource();
 }
 
-void VaulterWindow::MakeRows() {
+void VaulterWindow::FillList(const jv::RomArchives& archives, const jv::RomPathSets& sets) {
     // The table holds at least the count once loaded; the bound keeps a row
     // from ever standing for a record that is not there.
     m_count = std::clamp<int32>(m_count, 0, static_cast<int32>(romTable.size()));
-    std::vector<BListItem*>& items = m_items;
-    items.assign(static_cast<size_t>(m_count), nullptr);
-    // A few threads at a time; the list still takes the rows one by one, in order.
-    std::vector<size_t> bounds = jv::shareBounds(items.size(), kRowsPerShare, kMostShares);
-    jv::runShares(bounds, [&](size_t k) {
-        for (size_t i = bounds[k]; i < bounds[k + 1]; ++i)
-            items[i] = new BStringItem(romTable[i].desc.c_str(), 0, true);
-    });
-}
-
-void VaulterWindow::FillList(const jv::RomArchives& archives, const jv::RomPathSets& sets) {
-    std::vector<BListItem*>& items = m_items;
     m_finder.SetCatalogue(romTable.data(), m_count);
     bool history = m_history.Size() > 0;
-    std::vector<size_t> bounds = jv::shareBounds(items.size(), kRowsPerShare, kMostShares);
+    std::vector<std::uint8_t> looks(static_cast<size_t>(m_count), 0);
+    // A few threads at a time, each on records of its own.
+    std::vector<size_t> bounds = jv::shareBounds(looks.size(), kRowsPerShare, kMostShares);
+    std::vector<std::vector<std::pair<int32, std::string>>> tips(bounds.size());
     jv::runShares(bounds, [&](size_t k) {
         for (size_t i = bounds[k]; i < bounds[k + 1]; ++i) {
             const ROMType& record = romTable[i];
             // ROMS/ beside the launcher first, as always; then MAME's own rompath.
             bool present = archives.Present(record.name) || sets.Present(record.name);
-            if (!present) items[i]->SetEnabled(false);
-            // Each share sets its own records' flags, bytes of their own.
+            if (!present) looks[i] |= jv::GameRowLooks::kGreyed;
             auto row = static_cast<int32>(i);
             m_finder.SetFlag(row, jv::GameFinder::kPresent, present);
             const jv::GamePlays* plays = history ? m_history.Find(record.name) : nullptr;
             if (plays == nullptr) continue;
-            items[i]->SetMarked(plays->favourite);
-            items[i]->SetToolTip(jv::playedText(*plays));
+            if (plays->favourite) looks[i] |= jv::GameRowLooks::kMarked;
+            tips[k].emplace_back(row, jv::playedText(*plays));
             m_finder.SetFlag(row, jv::GameFinder::kFavourite, plays->favourite);
         }
     });
+    m_looks.Reset(romTable.data(), m_count, m_tableKeeper, std::move(looks));
+    for (auto& share : tips)
+        for (auto& [record, tip] : share) m_looks.SetToolTip(record, std::move(tip));
     m_presentRows.reset();
     // A filter restored from the last time fills the list itself.
     if (m_findShown.IsActive()) return;
-    list_view->AddList(items);
+    list_view->SetRowSource(m_looks.Rows());
+}
+
+void VaulterWindow::ShowRowLooks() {
+    list_view->SetRowSource(m_looks.Rows(m_filtering ? m_rowRecords : nullptr));
+}
+
+void VaulterWindow::RetireTable() {
+    // Moving the table moves none of its records.
+    m_tableKeeper->retired = std::move(romTable);
+    m_tableKeeper = std::make_shared<TableKeeper>();
 }
 
 const jv::RowsByName& VaulterWindow::PresentRows() {

@@ -6,7 +6,8 @@
 // ROMList is missing), the count, the views, the start-up reading taken (see
 // Startup.h), the catalogue load into romTable, the list fill with the archive
 // test, the reselection of the saved row and the count in the status line.
-// Row i of the list is record i of romTable.
+// Row i of the list is record i of romTable; the rows are read from the
+// table itself (GameRows.h).
 //
 // Afterwards everything arrives at MessageReceived, on the window's thread:
 // a selection shows the game, an invocation launches it, the option controls
@@ -44,6 +45,7 @@
 #include <vector>
 
 #include "GameFinder.h"
+#include "GameRows.h"
 #include "RomArchives.h"
 #include "RomPathSets.h"
 #include "RowsByName.h"
@@ -79,10 +81,12 @@ private:
     void BuildInfoPage();
     void BuildMamePage();
     void AddTabs();
-    // The rows, one a record, before their archives are known; then the
-    // list, each row shown present or not.
-    void MakeRows();
+    // The list, a row a record, each shown present or not.
     void FillList(const jv::RomArchives& archives, const jv::RomPathSets& sets);
+    // The rows anew, for the looks changed since they were last shown.
+    void ShowRowLooks();
+    // Lets romTable be replaced while a display may still read the rows of it.
+    void RetireTable();
     // Whether the user chose to rebuild the catalogue because MAME changed.
     bool AskAboutChangedEmulator();
     // Keeps which emulator the catalogue now in place was built from.
@@ -124,6 +128,7 @@ private:
     // rows they leave, favourites and plays.
     void BuildFindBand();
     void SetUpFinder(const jv::RomArchives& archives);
+    // The star and tool tip of the record's row, shown with the next ShowRowLooks.
     void ShowGameNotes(int32 record);
     void FindTyped();
     void ClearFind();
@@ -209,13 +214,17 @@ private:
     std::unordered_map<int32, std::string> m_verdictWords;
     std::unique_ptr<jv::SetVerifier> m_verifier;
 
-    // One row for each record, whether the list shows it or not; the ones
-    // it does not show are the window's to delete.
-    std::vector<BListItem*> m_items;
+    // How each record's row looks, whether the list shows it or not.
+    jv::GameRowLooks m_looks;
+    // Holds romTable's records, once replaced, for the rows handed out of them.
+    struct TableKeeper {
+        RomTable retired;
+    };
+    std::shared_ptr<TableKeeper> m_tableKeeper = std::make_shared<TableKeeper>();
     // Without a find or a filter row i is record i; with one, row i is
-    // record m_rowRecords[i].
+    // record (*m_rowRecords)[i].
     bool m_filtering = false;
-    std::vector<int32> m_rowRecords;
+    jv::GameRowLooks::RowRecords m_rowRecords = std::make_shared<std::vector<int32>>();
     jv::GameFinder m_finder;
     jv::GameHistory m_history;
     jv::FindSettings m_findShown;  // what the list shows now

@@ -10,6 +10,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace jv {
@@ -32,6 +34,27 @@ enum class ViewKind {
     TextControl,
 };
 
+// A row as a display reads it. The texts stay valid as long as the source
+// they came from.
+struct RowView {
+    std::string_view text;
+    std::string_view toolTip;  // none when empty
+    bool enabled = true;
+    bool italic = false;
+    bool marked = false;  // shown with a star before its text
+    bool operator==(const RowView&) const = default;
+};
+
+// The rows of a list. A source never changes once made, and is read from
+// whichever thread holds it: a list with new rows hands over a new source.
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    virtual int32 Count() const = 0;
+    // `index` is from 0 to Count() - 1.
+    virtual RowView Row(int32 index) const = 0;
+};
+
 // A row's texts are shared with the list's items: handing 45,000 rows to
 // the display copies no title. The flags come last, so a row takes 24 bytes.
 struct ListRow {
@@ -43,6 +66,20 @@ struct ListRow {
     bool operator==(const ListRow&) const = default;
 };
 using ListRows = std::vector<ListRow>;
+
+// Rows held whole, as a list of items makes them.
+class ListRowSource final : public RowSource {
+public:
+    explicit ListRowSource(ListRows rows) : m_rows(std::move(rows)) {}
+    int32 Count() const override { return static_cast<int32>(m_rows.size()); }
+    RowView Row(int32 index) const override {
+        const ListRow& row = m_rows[static_cast<size_t>(index)];
+        return {row.text.view(), row.toolTip.view(), row.enabled, row.italic, row.marked};
+    }
+
+private:
+    ListRows m_rows;
+};
 
 struct ViewBitmapState {
     // Null when the view shows no bitmap.
@@ -79,7 +116,7 @@ struct ViewState {
 
     // ListView. The rows are shared between copies while the list is unchanged,
     // so a display can tell a new selection from new rows by comparing pointers.
-    std::shared_ptr<const ListRows> rows;
+    std::shared_ptr<const RowSource> rows;
     int32 selection = -1;
     uint32 scrollSerial = 0;  // grows by one on each ScrollToSelection
 

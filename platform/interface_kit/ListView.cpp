@@ -54,6 +54,7 @@ bool BListView::AddItem(BListItem* item) {
 }
 
 bool BListView::AddItem(BListItem* item, int32 index) {
+    if (m_source) return false;
     if (item == nullptr || item->m_owner != nullptr || index < 0 || index > CountItems())
         return false;
     m_items.insert(m_items.begin() + index, item);
@@ -86,6 +87,7 @@ BListItem* BListView::RemoveItem(int32 index) {
 }
 
 bool BListView::AddList(const std::vector<BListItem*>& items) {
+    if (m_source) return false;
     for (BListItem* item : items)
         if (item == nullptr || item->m_owner != nullptr) return false;
     m_items.reserve(m_items.size() + items.size());
@@ -101,6 +103,7 @@ bool BListView::AddList(const std::vector<BListItem*>& items) {
 void BListView::MakeEmpty() {
     for (BListItem* item : m_items) item->m_owner = nullptr;
     m_items.clear();
+    m_source.reset();
     bool hadSelection = !m_selected.empty();
     m_selected.clear();
     m_rows.reset();
@@ -108,9 +111,40 @@ void BListView::MakeEmpty() {
     if (hadSelection) SelectionChanged();
 }
 
+void BListView::SetRowSource(std::shared_ptr<const jv::RowSource> rows) {
+    if (rows == nullptr) {
+        MakeEmpty();
+        return;
+    }
+    for (BListItem* item : m_items) item->m_owner = nullptr;
+    m_items.clear();
+    m_source = std::move(rows);
+    std::vector<int32> kept;
+    for (int32 selected : m_selected)
+        if (HasRow(selected)) kept.push_back(selected);
+    bool lostSelection = kept.size() != m_selected.size();
+    m_selected = std::move(kept);
+    m_rows.reset();
+    ReportChange();
+    if (lostSelection) SelectionChanged();
+}
+
+int32 BListView::CountItems() const {
+    if (m_source) return m_source->Count();
+    return static_cast<int32>(m_items.size());
+}
+
 BListItem* BListView::ItemAt(int32 index) const {
-    if (index < 0 || index >= CountItems()) return nullptr;
+    if (m_source || index < 0 || index >= CountItems()) return nullptr;
     return m_items[static_cast<size_t>(index)];
+}
+
+jv::RowView BListView::RowAt(int32 index) const {
+    if (!HasRow(index)) return {};
+    if (m_source) return m_source->Row(index);
+    const BListItem* item = m_items[static_cast<size_t>(index)];
+    return {item->DisplayText().view(), item->ToolTipText().view(), item->IsEnabled(),
+            item->IsItalic(), item->IsMarked()};
 }
 
 int32 BListView::IndexOf(const BListItem* item) const {
@@ -119,7 +153,7 @@ int32 BListView::IndexOf(const BListItem* item) const {
 }
 
 void BListView::Select(int32 index, bool extend) {
-    if (ItemAt(index) == nullptr) return;
+    if (!HasRow(index)) return;
     if (m_type == B_MULTIPLE_SELECTION_LIST && extend) {
         if (IsItemSelected(index)) return;
         m_selected.insert(std::upper_bound(m_selected.begin(), m_selected.end(), index), index);
@@ -144,8 +178,7 @@ int32 BListView::CurrentSelection(int32 index) const {
 }
 
 bool BListView::IsItemSelected(int32 index) const {
-    return ItemAt(index) != nullptr &&
-           std::binary_search(m_selected.begin(), m_selected.end(), index);
+    return HasRow(index) && std::binary_search(m_selected.begin(), m_selected.end(), index);
 }
 
 void BListView::ScrollToSelection() {
@@ -167,7 +200,7 @@ void BListView::SetRowMenuMessage(BMessage* message) {
 }
 
 void BListView::AskForRowMenu(int32 index, BPoint where) {
-    if (ItemAt(index) == nullptr) return;
+    if (!HasRow(index)) return;
     Select(index);
     if (!m_rowMenuMessage || Window() == nullptr) return;
     BMessage copy(*m_rowMenuMessage);
@@ -203,13 +236,15 @@ void BListView::ItemChanged(BListItem* item) {
 }
 
 void BListView::FillState(jv::ViewState& state) const {
-    if (!m_rows) {
-        auto rows = std::make_shared<jv::ListRows>();
-        rows->reserve(m_items.size());
+    if (m_source) {
+        m_rows = m_source;
+    } else if (!m_rows) {
+        jv::ListRows rows;
+        rows.reserve(m_items.size());
         for (const BListItem* item : m_items)
-            rows->push_back({item->DisplayText(), item->ToolTipText(), item->IsEnabled(),
-                             item->IsItalic(), item->IsMarked()});
-        m_rows = std::move(rows);
+            rows.push_back({item->DisplayText(), item->ToolTipText(), item->IsEnabled(),
+                            item->IsItalic(), item->IsMarked()});
+        m_rows = std::make_shared<jv::ListRowSource>(std::move(rows));
     }
     state.rows = m_rows;
     state.selection = CurrentSelection(0);

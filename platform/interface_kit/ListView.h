@@ -4,6 +4,10 @@
 // A change of selection posts the selection message to the window; Invoke
 // posts the invocation message (a double click or Enter on a row). The list
 // owns its messages and its items. Bad indices select nothing and read nothing.
+//
+// A list can show rows from a source instead of items (SetRowSource): a
+// list of a million games needs no object per row. Such a list has no items;
+// it counts, selects and reads its rows as any other.
 #pragma once
 
 #include <Message.h>
@@ -29,8 +33,15 @@ public:
     // Lets go of every item without deleting one: their owner is the caller
     // now. The selection goes, and is said to have changed if there was one.
     void MakeEmpty();
-    int32 CountItems() const { return static_cast<int32>(m_items.size()); }
+    // Shows the rows of `rows` in place of any items, which the list lets go
+    // of as MakeEmpty does. The selection stays where it is, if the new rows
+    // still reach it.
+    void SetRowSource(std::shared_ptr<const jv::RowSource> rows);
+    int32 CountItems() const;
+    // Null for a row of a source.
     BListItem* ItemAt(int32 index) const;
+    // The row at `index` as a display shows it; an empty row outside the list.
+    jv::RowView RowAt(int32 index) const;
     int32 IndexOf(const BListItem* item) const;
 
     // Selects the row at `index`; `extend` keeps the others too in a multiple
@@ -66,6 +77,7 @@ protected:
 
 private:
     void SelectionChanged();
+    bool HasRow(int32 index) const { return index >= 0 && index < CountItems(); }
     status_t Post(const BMessage& message) const;
 
     list_view_type m_type;
@@ -75,6 +87,8 @@ private:
     std::unique_ptr<BMessage> m_invocationMessage;
     std::unique_ptr<BMessage> m_rowMenuMessage;
     uint32 m_scrollSerial = 0;
+    // The rows given by SetRowSource, if any.
+    std::shared_ptr<const jv::RowSource> m_source;
     // Rebuilt only when the rows change, and shared with every copy made since.
-    mutable std::shared_ptr<const jv::ListRows> m_rows;
+    mutable std::shared_ptr<const jv::RowSource> m_rows;
 };

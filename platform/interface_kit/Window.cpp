@@ -171,7 +171,7 @@ void BWindow::ApplyInput(BMessage* message) {
             break;
         case jv::input::kInvokeRow:
             if (auto* list = dynamic_cast<BListView*>(view)) {
-                if (list->ItemAt(index) == nullptr) break;
+                if (index < 0 || index >= list->CountItems()) break;
                 list->Select(index);
                 list->Invoke();
             }

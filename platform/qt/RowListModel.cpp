@@ -37,7 +37,7 @@ QIcon starIcon() {
 
 }  // namespace
 
-void RowListModel::SetRows(std::shared_ptr<const ListRows> rows, int offered) {
+void RowListModel::SetRows(std::shared_ptr<const RowSource> rows, int offered) {
     beginResetModel();
     m_rows = std::move(rows);
     m_offered = std::clamp(offered, 0, AllRows());
@@ -56,30 +56,29 @@ int RowListModel::rowCount(const QModelIndex& parent) const {
     return m_offered;
 }
 
-const ListRow* RowListModel::RowAt(const QModelIndex& index) const {
-    if (!index.isValid() || index.row() >= rowCount()) return nullptr;
-    return &(*m_rows)[static_cast<size_t>(index.row())];
+bool RowListModel::Offers(const QModelIndex& index) const {
+    return index.isValid() && index.row() >= 0 && index.row() < rowCount();
 }
 
 QVariant RowListModel::data(const QModelIndex& index, int role) const {
-    const ListRow* row = RowAt(index);
-    if (row == nullptr) return {};
+    if (!Offers(index)) return {};
+    const RowView row = m_rows->Row(index.row());
     switch (role) {
         case Qt::DisplayRole:
-            return toQString(row->text.view());
+            return toQString(row.text);
         case Qt::ForegroundRole:
-            if (!row->enabled) return QBrush(m_disabledText);
+            if (!row.enabled) return QBrush(m_disabledText);
             return {};
         case Qt::FontRole:
-            if (row->italic) return m_italicFont;
+            if (row.italic) return m_italicFont;
             return {};
         case Qt::ToolTipRole:
-            if (!row->toolTip.empty()) return toQString(row->toolTip.view());
+            if (!row.toolTip.empty()) return toQString(row.toolTip);
             return {};
         case kEnabledRole:
-            return row->enabled;
+            return row.enabled;
         case Qt::DecorationRole:
-            if (!row->marked) return {};
+            if (!row.marked) return {};
             if (!m_star.isValid()) m_star = starIcon();
             return m_star;
         default:
@@ -88,7 +87,7 @@ QVariant RowListModel::data(const QModelIndex& index, int role) const {
 }
 
 Qt::ItemFlags RowListModel::flags(const QModelIndex& index) const {
-    if (RowAt(index) == nullptr) return Qt::NoItemFlags;
+    if (!Offers(index)) return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 

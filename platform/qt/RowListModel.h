@@ -26,9 +26,9 @@ public:
     // The rows, of which only the first `offered` are offered to the view
     // until OfferAll: the view lays out every row it is offered before it
     // first paints, and tens of thousands take milliseconds.
-    void SetRows(std::shared_ptr<const ListRows> rows, int offered = INT_MAX);
-    const std::shared_ptr<const ListRows>& Rows() const { return m_rows; }
-    int AllRows() const { return m_rows != nullptr ? static_cast<int>(m_rows->size()) : 0; }
+    void SetRows(std::shared_ptr<const RowSource> rows, int offered = INT_MAX);
+    const std::shared_ptr<const RowSource>& Rows() const { return m_rows; }
+    int AllRows() const { return m_rows != nullptr ? m_rows->Count() : 0; }
     bool OffersAll() const { return m_offered == AllRows(); }
     // Offers the rest of the rows, as rows inserted at the end.
     void OfferAll();
@@ -39,9 +39,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    const ListRow* RowAt(const QModelIndex& index) const;
+    bool Offers(const QModelIndex& index) const;
 
-    std::shared_ptr<const ListRows> m_rows;
+    std::shared_ptr<const RowSource> m_rows;
     int m_offered = 0;  // the rows the view has: the first of m_rows
     QColor m_disabledText;
     QFont m_italicFont;       // the list's own font, but italic

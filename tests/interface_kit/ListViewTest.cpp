@@ -14,6 +14,14 @@ BListView* listOf(int32 rows) {
     return list;
 }
 
+std::vector<jv::RowView> rowsOf(const jv::RowSource& source) {
+    std::vector<jv::RowView> rows;
+    for (int32 i = 0; i < source.Count(); ++i) rows.push_back(source.Row(i));
+    return rows;
+}
+
+using Rows = std::vector<jv::RowView>;
+
 TEST(ListViewTest, BadIndicesSelectNothingAndReadNothing) {
     std::unique_ptr<BListView> list(listOf(3));
     for (int32 bad : {-1, 3, 12000, INT32_MIN, INT32_MAX}) {
@@ -68,9 +76,8 @@ TEST(ListViewTest, RowsAreSharedBetweenCopiesUntilTheyChange) {
     list->ItemAt(1)->SetEnabled(false);
     jv::ViewState first = list->State();
     ASSERT_NE(first.rows, nullptr);
-    EXPECT_EQ(
-        *first.rows,
-        (jv::ListRows{{"0", "", true, false}, {"1", "", false, false}, {"2", "", true, false}}));
+    EXPECT_EQ(rowsOf(*first.rows),
+              (Rows{{"0", "", true, false}, {"1", "", false, false}, {"2", "", true, false}}));
     list->Select(2);
     jv::ViewState second = list->State();
     EXPECT_EQ(second.rows, first.rows);
@@ -78,7 +85,7 @@ TEST(ListViewTest, RowsAreSharedBetweenCopiesUntilTheyChange) {
     list->ItemAt(0)->SetEnabled(false);
     jv::ViewState third = list->State();
     EXPECT_NE(third.rows, first.rows);
-    EXPECT_FALSE((*third.rows)[0].enabled);
+    EXPECT_FALSE(third.rows->Row(0).enabled);
 }
 
 TEST(ListViewTest, ARowsLookReachesTheDisplayOnlyWhenItChanges) {
@@ -88,15 +95,15 @@ TEST(ListViewTest, ARowsLookReachesTheDisplayOnlyWhenItChanges) {
     list->ItemAt(1)->SetToolTip("incomplete");
     jv::ViewState marked = list->State();
     ASSERT_NE(marked.rows, before.rows);
-    EXPECT_EQ(*marked.rows,
-              (jv::ListRows{{"0", "", true, false}, {"1", "incomplete", true, true}}));
+    EXPECT_EQ(rowsOf(*marked.rows),
+              (Rows{{"0", "", true, false}, {"1", "incomplete", true, true}}));
     // The same look again is no change: the rows stay shared.
     list->ItemAt(1)->SetItalic(true);
     list->ItemAt(1)->SetToolTip("incomplete");
     EXPECT_EQ(list->State().rows, marked.rows);
     list->ItemAt(1)->SetItalic(false);
     list->ItemAt(1)->SetToolTip("");
-    EXPECT_EQ(*list->State().rows, *before.rows);
+    EXPECT_EQ(rowsOf(*list->State().rows), rowsOf(*before.rows));
 }
 
 TEST(ListViewTest, RemovingARowMovesTheSelectionWithItsRow) {
@@ -151,12 +158,12 @@ TEST(ListViewTest, MarksAndToolTipsReachTheRowsShown) {
     list->ItemAt(1)->SetMarked(true);
     list->ItemAt(2)->SetToolTip("Played 2 times, last on 2026-12-20");
     jv::ViewState state = list->State();
-    ASSERT_EQ(state.rows->size(), 3u);
-    EXPECT_FALSE((*state.rows)[0].marked);
-    EXPECT_TRUE((*state.rows)[1].marked);
-    EXPECT_EQ((*state.rows)[1].text, "1");
-    EXPECT_EQ((*state.rows)[2].toolTip, "Played 2 times, last on 2026-12-20");
-    EXPECT_TRUE((*state.rows)[1].toolTip.empty());
+    ASSERT_EQ(state.rows->Count(), 3);
+    EXPECT_FALSE(state.rows->Row(0).marked);
+    EXPECT_TRUE(state.rows->Row(1).marked);
+    EXPECT_EQ(state.rows->Row(1).text, "1");
+    EXPECT_EQ(state.rows->Row(2).toolTip, "Played 2 times, last on 2026-12-20");
+    EXPECT_TRUE(state.rows->Row(1).toolTip.empty());
 }
 
 // The rows handed to a display share the items' texts; what a display holds
@@ -166,19 +173,74 @@ TEST(ListViewTest, RowsHandedOverOutliveTheirItemsChanges) {
     std::unique_ptr<BListView> list(listOf(2));
     auto* item = static_cast<BStringItem*>(list->ItemAt(1));
     item->SetToolTip("Played once, last on 2026-12-20");
-    std::shared_ptr<const jv::ListRows> handed = list->State().rows;
+    std::shared_ptr<const jv::RowSource> handed = list->State().rows;
     item->SetText("Pac-Land");
     item->SetToolTip("");
-    std::shared_ptr<const jv::ListRows> now = list->State().rows;
+    std::shared_ptr<const jv::RowSource> now = list->State().rows;
     delete list->RemoveItem(1);
     std::thread display([rows = std::move(now)] {
-        EXPECT_EQ((*rows)[1].text, "Pac-Land");
-        EXPECT_TRUE((*rows)[1].toolTip.empty());
+        EXPECT_EQ(rows->Row(1).text, "Pac-Land");
+        EXPECT_TRUE(rows->Row(1).toolTip.empty());
     });
     display.join();
     list.reset();
-    ASSERT_EQ(handed->size(), 2u);
-    EXPECT_EQ((*handed)[1].text, "1");
-    EXPECT_EQ((*handed)[1].toolTip, "Played once, last on 2026-12-20");
-    EXPECT_STREQ((*handed)[1].text.c_str(), "1");
+    ASSERT_EQ(handed->Count(), 2);
+    EXPECT_EQ(handed->Row(1).text, "1");
+    EXPECT_EQ(handed->Row(1).toolTip, "Played once, last on 2026-12-20");
+}
+
+namespace {
+
+class NumberRows final : public jv::RowSource {
+public:
+    explicit NumberRows(int32 count) : m_count(count) {}
+    int32 Count() const override { return m_count; }
+    jv::RowView Row(int32 index) const override {
+        static const char* const kTexts[] = {"zero", "one", "two", "three", "four"};
+        return {kTexts[index % 5], "", index % 2 == 0};
+    }
+
+private:
+    int32 m_count;
+};
+
+}  // namespace
+
+// A list shown from a source in place of items counts, selects and reads
+// its rows as a list of items does, and refuses items meanwhile.
+TEST(ListViewTest, RowsFromASourceStandInForItems) {
+    auto list = std::make_unique<BListView>(BRect(0, 0, 10, 10), "list");
+    std::vector<std::unique_ptr<BStringItem>> owned;
+    for (const char* text : {"a", "b", "c", "d"}) {
+        owned.push_back(std::make_unique<BStringItem>(text));
+        list->AddItem(owned.back().get());
+    }
+    list->Select(3);
+    list->SetRowSource(std::make_shared<NumberRows>(5));
+    EXPECT_EQ(list->CountItems(), 5);
+    EXPECT_EQ(list->ItemAt(0), nullptr);
+    EXPECT_EQ(list->IndexOf(owned[0].get()), -1);  // let go of, still ours
+    EXPECT_EQ(list->CurrentSelection(), 3);        // still a row
+    EXPECT_EQ(list->RowAt(1), (jv::RowView{"one", "", false}));
+    EXPECT_EQ(list->RowAt(5), jv::RowView());
+    EXPECT_EQ(list->RowAt(-1), jv::RowView());
+    auto refused = std::make_unique<BStringItem>("five");
+    EXPECT_FALSE(list->AddItem(refused.get()));
+    EXPECT_FALSE(list->AddList({refused.get()}));
+    jv::ViewState state = list->State();
+    EXPECT_EQ(rowsOf(*state.rows).size(), 5u);
+    for (int32 bad : {-1, 5}) {
+        list->Select(bad);
+        EXPECT_EQ(list->CurrentSelection(), 3);
+        EXPECT_FALSE(list->IsItemSelected(bad));
+    }
+    // Fewer rows: a selection past their end goes.
+    list->SetRowSource(std::make_shared<NumberRows>(2));
+    EXPECT_EQ(list->CurrentSelection(), -1);
+    list->Select(1);
+    EXPECT_TRUE(list->IsItemSelected(1));
+    list->MakeEmpty();
+    EXPECT_EQ(list->CountItems(), 0);
+    EXPECT_TRUE(list->AddItem(new BStringItem("again")));
+    EXPECT_EQ(list->RowAt(0).text, "again");
 }

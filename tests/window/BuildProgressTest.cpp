@@ -62,7 +62,7 @@ TEST_F(BuildProgressTest, AnXmlBuildShowsTheProgressWindowWithItsCount) {
     jv::test::capturedStdout();
     onWindow(window, [&] {
         ASSERT_EQ(window->list_view->CountItems(), 1);
-        EXPECT_STREQ(static_cast<BStringItem*>(window->list_view->ItemAt(0))->Text(), "Vexa One");
+        EXPECT_EQ(window->list_view->RowAt(0).text, "Vexa One");
     });
     EXPECT_EQ(progressShown(display), "Building the game list: 1 games read so far");
     close(window);

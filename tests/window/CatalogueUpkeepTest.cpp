@@ -70,7 +70,7 @@ protected:
         std::vector<std::string> texts;
         onWindow(window, [&] {
             for (int32 i = 0; i < window->list_view->CountItems(); ++i)
-                texts.push_back(window->list_view->ItemAt(i)->DisplayText().str());
+                texts.push_back(std::string(window->list_view->RowAt(i).text));
         });
         return texts;
     }
@@ -91,9 +91,9 @@ protected:
             looks.clear();
             onWindow(window, [&] {
                 for (int32 i = 0; i < window->list_view->CountItems(); ++i) {
-                    BListItem* item = window->list_view->ItemAt(i);
+                    jv::RowView row = window->list_view->RowAt(i);
                     looks[window->romTable[static_cast<size_t>(i)].name] = {
-                        item->IsEnabled(), item->IsItalic(), item->ToolTipText().str()};
+                        row.enabled, row.italic, std::string(row.toolTip)};
                 }
             });
             if (looks[name].italic) break;
@@ -265,6 +265,10 @@ TEST_F(CatalogueUpkeepTest, RebuildingOnDemandRefillsTheListAndKeepsTheSelectedG
     more.push_back({"vxaa", "Vexa Aardvark"});
     more.push_back({"vxab", "Vexa Abacus"});
     mame.SetListing("-listxml", xmlListing(more));
+    // Rows a display still holds are read from the old records, rebuild or not.
+    settle(window);
+    std::shared_ptr<const jv::RowSource> shown = display.FindView(window, "jvListView")->rows;
+    ASSERT_NE(shown, nullptr);
     jv::test::captureStdout();
     user.PressShortcut(window, 'r', B_COMMAND_KEY);
     // A second request, from the row's menu, while the first runs is the same request.
@@ -283,6 +287,10 @@ TEST_F(CatalogueUpkeepTest, RebuildingOnDemandRefillsTheListAndKeepsTheSelectedG
         // Rows stand for their new records: the invocation launches the game shown.
         EXPECT_EQ(window->romTable[3].desc, "Vexa One");
     });
+    std::vector<std::string> shownBefore;
+    for (int32 i = 0; i < shown->Count(); ++i) shownBefore.emplace_back(shown->Row(i).text);
+    EXPECT_EQ(shownBefore,
+              (std::vector<std::string>{"Vexa Four", "Vexa One", "Vexa Three", "Vexa Two"}));
     EXPECT_EQ(lines(readFile(romList()))[0], "6");
     size_t listings = 0;
     for (const StandInEmulator::Run& run : mame.Runs()) listings += run.arguments == "-listxml";

@@ -30,8 +30,8 @@ protected:
     }
     std::vector<std::string> rowsShown(VaulterWindow* window) {
         std::vector<std::string> texts;
-        for (const ListRow& row : *display.FindView(window, "jvListView")->rows)
-            texts.push_back(row.text.str());
+        const RowSource& rows = *display.FindView(window, "jvListView")->rows;
+        for (int32 i = 0; i < rows.Count(); ++i) texts.emplace_back(rows.Row(i).text);
         return texts;
     }
     std::string status(VaulterWindow* window) {
@@ -103,7 +103,7 @@ TEST_F(FindBandTest, FavouritesFromTheRowMenuAndCtrlDShowAStarAndOutliveTheWindo
     settle(window);
     ASSERT_FALSE(display.Menus().empty());
     EXPECT_EQ(display.Menus().back().items[0].label, "Add to Favourites");
-    EXPECT_TRUE((*display.FindView(window, "jvListView")->rows)[2].marked);
+    EXPECT_TRUE(display.FindView(window, "jvListView")->rows->Row(2).marked);
     EXPECT_EQ(status(window), "Number 2 in list loads pixpel");
     user.Click(window, window->favourites_check);
     settle(window);
@@ -138,9 +138,9 @@ TEST_F(FindBandTest, EveryLaunchCountsAPlayShownInTheRowsToolTip) {
     std::tm local{};
     localtime_r(&now, &local);
     std::strftime(today, sizeof today, "%Y-%m-%d", &local);
-    EXPECT_EQ((*display.FindView(window, "jvListView")->rows)[0].toolTip,
+    EXPECT_EQ(display.FindView(window, "jvListView")->rows->Row(0).toolTip,
               std::string("Played 2 times, last on ") + today);
-    EXPECT_TRUE((*display.FindView(window, "jvListView")->rows)[1].toolTip.empty());
+    EXPECT_TRUE(display.FindView(window, "jvListView")->rows->Row(1).toolTip.empty());
     close(window);
 }
 
@@ -188,7 +188,7 @@ TEST_F(FindBandTest, UnusedItWritesNoFileOfItsOwnAndDamagedFilesStartEmpty) {
         std::string said = capturedStderr();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_EQ(rowsShown(window).size(), 4u);
-        EXPECT_FALSE((*display.FindView(window, "jvListView")->rows)[3].marked);
+        EXPECT_FALSE(display.FindView(window, "jvListView")->rows->Row(3).marked);
         close(window);
         std::remove((settingsFolder() + "/GameHistory").c_str());
         std::remove((settingsFolder() + "/FindSettings").c_str());

@@ -116,7 +116,7 @@ TEST_F(MameFoldersTest, AGameIsPresentThroughAnySetKindInAnyRompathEntry) {
         ASSERT_EQ(window->list_view->CountItems(), static_cast<int32>(std::size(cases)));
         for (int32 i = 0; i < window->list_view->CountItems(); ++i) {
             SCOPED_TRACE(cases[i].name);
-            EXPECT_EQ(window->list_view->ItemAt(i)->IsEnabled(), cases[i].present);
+            EXPECT_EQ(window->list_view->RowAt(i).enabled, cases[i].present);
         }
     });
     close(window);
@@ -264,7 +264,7 @@ TEST_F(MameFoldersTest, AWarmStartRunsNoEmulatorUntilALaunchAndTheLaunchNoProbe)
         for (int32 i = 0; i < 2; ++i) {
             bool isGalaga = window->romTable[static_cast<size_t>(i)].name == "galaga";
             if (isGalaga) galaga = i;
-            EXPECT_EQ(window->list_view->ItemAt(i)->IsEnabled(), isGalaga);
+            EXPECT_EQ(window->list_view->RowAt(i).enabled, isGalaga);
         }
     });
     ASSERT_GE(galaga, 0);
@@ -292,7 +292,7 @@ TEST_F(MameFoldersTest, AChangedEmulatorIsAskedAgain) {
     writeFile(home() + "/mame/roms/pacman.zip", "PK");
     VaulterWindow* window = open();
     EXPECT_EQ(arguments(), (std::vector<std::string>{"-list", "-showconfig"}));
-    onWindow(window, [&] { EXPECT_TRUE(window->list_view->ItemAt(0)->IsEnabled()); });
+    onWindow(window, [&] { EXPECT_TRUE(window->list_view->RowAt(0).enabled); });
     close(window);
 }
 

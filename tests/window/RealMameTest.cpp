@@ -109,7 +109,7 @@ TEST_F(RealMameTest, BuildsTheCatalogueFromTheXmlListingAndLaunchesPong) {
             }
             // pacman's set is there; pong, and every game needing no ROM
             // file, runs without one.
-            bool enabled = window->list_view->ItemAt(i)->IsEnabled();
+            bool enabled = window->list_view->RowAt(i).enabled;
             EXPECT_EQ(enabled, record.name == "pacman" || needFiles.count(record.name) == 0)
                 << record.name;
             if (record.name == "pacman") pacmanRow = i;
@@ -132,10 +132,10 @@ TEST_F(RealMameTest, BuildsTheCatalogueFromTheXmlListingAndLaunchesPong) {
     std::string pacmanTip;
     for (int tries = 0; tries < 2000 && !pacmanApart; ++tries) {
         onWindow(window, [&] {
-            BListItem* pacman = window->list_view->ItemAt(pacmanRow);
-            pacmanApart = pacman->IsItalic();
-            pacmanTip = pacman->ToolTipText().str();
-            pongApart = window->list_view->ItemAt(pongRow)->IsItalic();
+            jv::RowView pacman = window->list_view->RowAt(pacmanRow);
+            pacmanApart = pacman.italic;
+            pacmanTip = pacman.toolTip;
+            pongApart = window->list_view->RowAt(pongRow).italic;
         });
         if (!pacmanApart) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -29,7 +29,7 @@ const char* kGames =
 std::vector<std::string> rowTexts(VaulterWindow* window) {
     std::vector<std::string> texts;
     for (int32 i = 0; i < window->list_view->CountItems(); ++i)
-        texts.push_back(static_cast<BStringItem*>(window->list_view->ItemAt(i))->Text());
+        texts.push_back(std::string(window->list_view->RowAt(i).text));
     return texts;
 }
 
@@ -114,9 +114,9 @@ TEST_F(StartupTest, RowsStandForTheirRecordsAndMissingArchivesAreGreyed) {
     onWindow(window, [&] {
         ASSERT_EQ(window->list_view->CountItems(), 3);
         EXPECT_EQ(rowTexts(window), (std::vector<std::string>{"A first", "B second", "C third"}));
-        EXPECT_FALSE(window->list_view->ItemAt(0)->IsEnabled());
-        EXPECT_TRUE(window->list_view->ItemAt(1)->IsEnabled());
-        EXPECT_FALSE(window->list_view->ItemAt(2)->IsEnabled());
+        EXPECT_FALSE(window->list_view->RowAt(0).enabled);
+        EXPECT_TRUE(window->list_view->RowAt(1).enabled);
+        EXPECT_FALSE(window->list_view->RowAt(2).enabled);
         EXPECT_STREQ(window->status_view->Text(), "Number 0 in list loads first");
     });
     close(window);
@@ -198,9 +198,8 @@ TEST_F(StartupTest, ACatalogueBeyondTheFirstTableGrowsIt) {
         ASSERT_EQ(window->list_view->CountItems(), kMaxRoms + 5);
         int wrong = 0;
         for (int32 i = 0; i < kMaxRoms + 5; ++i) {
-            auto* item = static_cast<BStringItem*>(window->list_view->ItemAt(i));
-            if (games[static_cast<size_t>(i)].name != item->Text() ||
-                item->IsEnabled() != (i % 3 == 0))
+            jv::RowView row = window->list_view->RowAt(i);
+            if (games[static_cast<size_t>(i)].name != row.text || row.enabled != (i % 3 == 0))
                 ++wrong;
         }
         EXPECT_EQ(wrong, 0);
@@ -260,8 +259,8 @@ TEST_P(StartupReadingTest, IsTakenWhenOfThisFolderAndElseReadAgain) {
     EXPECT_EQ(errors, reading.error);
     onWindow(window, [&] {
         ASSERT_EQ(rowTexts(window), (std::vector<std::string>{"A alpha", "B bravo"}));
-        EXPECT_EQ(window->list_view->ItemAt(0)->IsEnabled(), reading.readAgain);
-        EXPECT_TRUE(window->list_view->ItemAt(1)->IsEnabled());
+        EXPECT_EQ(window->list_view->RowAt(0).enabled, reading.readAgain);
+        EXPECT_TRUE(window->list_view->RowAt(1).enabled);
     });
     close(window);
 }
@@ -318,8 +317,8 @@ TEST_F(StartupTest, AReadingFromBeforeTheAlertIsReadAgain) {
     onWindow(window, [&] {
         ASSERT_EQ(rowTexts(window),
                   (std::vector<std::string>{"Bravo 2", "Zulu Attack", "alpha strike"}));
-        EXPECT_TRUE(window->list_view->ItemAt(1)->IsEnabled());
-        EXPECT_FALSE(window->list_view->ItemAt(0)->IsEnabled());
+        EXPECT_TRUE(window->list_view->RowAt(1).enabled);
+        EXPECT_FALSE(window->list_view->RowAt(0).enabled);
     });
     close(window);
 }

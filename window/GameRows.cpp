@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+#include "GameRows.h"
+
+#include <utility>
+
+namespace jv {
+
+struct GameRowLooks::Shared {
+    std::vector<std::uint8_t> looks;  // by record
+    std::unordered_map<int32, std::string> tips;
+};
+
+namespace {
+
+class GameRows final : public RowSource {
+public:
+    GameRows(const ROMType* records, int32 count, std::shared_ptr<const void> keeper,
+             std::shared_ptr<const void> looksKeeper, const std::vector<std::uint8_t>* looks,
+             const std::unordered_map<int32, std::string>* tips,
+             GameRowLooks::RowRecords rowRecords)
+        : m_records(records),
+          m_count(count),
+          m_keeper(std::move(keeper)),
+          m_looksKeeper(std::move(looksKeeper)),
+          m_looks(looks),
+          m_tips(tips),
+          m_rowRecords(std::move(rowRecords)) {}
+
+    int32 Count() const override {
+        return m_rowRecords ? static_cast<int32>(m_rowRecords->size()) : m_count;
+    }
+
+    RowView Row(int32 index) const override {
+        int32 record = m_rowRecords ? (*m_rowRecords)[static_cast<size_t>(index)] : index;
+        std::uint8_t look = static_cast<size_t>(record) < m_looks->size()
+                                ? (*m_looks)[static_cast<size_t>(record)]
+                                : 0;
+        RowView row;
+        row.text = m_records[record].desc;
+        row.enabled = (look & GameRowLooks::kGreyed) == 0;
+        row.italic = (look & GameRowLooks::kItalic) != 0;
+        row.marked = (look & GameRowLooks::kMarked) != 0;
+        if (!m_tips->empty()) {
+            auto tip = m_tips->find(record);
+            if (tip != m_tips->end()) row.toolTip = tip->second;
+        }
+        return row;
+    }
+
+private:
+    const ROMType* m_records;
+    int32 m_count;
+    std::shared_ptr<const void> m_keeper;
+    std::shared_ptr<const void> m_looksKeeper;
+    const std::vector<std::uint8_t>* m_looks;
+    const std::unordered_map<int32, std::string>* m_tips;
+    GameRowLooks::RowRecords m_rowRecords;
+};
+
+}  // namespace
+
+void GameRowLooks::Reset(const ROMType* records, int32 count, std::shared_ptr<const void> keeper,
+                         std::vector<std::uint8_t> looks) {
+    m_records = records;
+    m_count = count;
+    m_keeper = std::move(keeper);
+    auto shared = std::make_shared<Shared>();
+    shared->looks = std::move(looks);
+    shared->looks.resize(static_cast<size_t>(count), 0);
+    m_shared = std::move(shared);
+    m_handedOut = false;
+}
+
+bool GameRowLooks::Has(int32 record, Look look) const {
+    if (record < 0 || record >= m_count) return false;
+    return (m_shared->looks[static_cast<size_t>(record)] & look) != 0;
+}
+
+GameRowLooks::Shared& GameRowLooks::Unshared() {
+    if (m_handedOut || m_shared == nullptr) {
+        m_shared =
+            m_shared != nullptr ? std::make_shared<Shared>(*m_shared) : std::make_shared<Shared>();
+        m_handedOut = false;
+    }
+    return *m_shared;
+}
+
+void GameRowLooks::Set(int32 record, Look look, bool on) {
+    if (record < 0 || record >= m_count || Has(record, look) == on) return;
+    std::uint8_t& byte = Unshared().looks[static_cast<size_t>(record)];
+    byte = static_cast<std::uint8_t>(on ? byte | look : byte & ~look);
+}
+
+void GameRowLooks::SetToolTip(int32 record, std::string tip) {
+    if (record < 0 || record >= m_count) return;
+    auto now = m_shared->tips.find(record);
+    bool same = now == m_shared->tips.end() ? tip.empty() : now->second == tip;
+    if (same) return;
+    Shared& shared = Unshared();
+    if (tip.empty())
+        shared.tips.erase(record);
+    else
+        shared.tips[record] = std::move(tip);
+}
+
+std::shared_ptr<const RowSource> GameRowLooks::Rows(RowRecords records) {
+    if (m_shared == nullptr) Reset(nullptr, 0, nullptr, {});
+    m_handedOut = true;
+    return std::make_shared<GameRows>(m_records, m_count, m_keeper, m_shared, &m_shared->looks,
+                                      &m_shared->tips, std::move(records));
+}
+
+}  // namespace jv
