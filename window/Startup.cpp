@@ -12,7 +12,7 @@ namespace {
 StartupData readAhead(const std::string& romListPath, const std::string& romsFolder,
                       const std::vector<std::string>& romPaths) {
     // The archives are tried while ROMList is parsed, and go on being tried
-    // while the window makes its rows; without a second thread the window's
+    // while the window loads the catalogue; without a second thread the window's
     // does it when it takes them.
     std::future<RomArchives> archives;
     try {

@@ -6,14 +6,15 @@
 // (runJoyvault) with the reading's future in hand; the application's
 // constructor hands it to the one VaulterWindow, whose constructor reads the
 // settings, asks for the catalogue when ROMList is missing, builds its views,
-// takes the reading (takeStartup) and makes its rows from it. What the
+// takes the reading (takeStartup) and fills its list from it. What the
 // reading could not give, the window reads itself.
 //
 // The threads, who starts each, who joins it, and what it may touch:
 //
 // - The main thread: the display's (Qt's) thread. It runs main, the
 //   application and the window's constructor, then the display's event loop
-//   and every Qt widget.
+//   and every Qt widget. It reads the game list's rows (GameRows.h), which
+//   never change once handed to it.
 // - The start-up reading: started by startReading, from main, before the
 //   display starts; joined by the window's constructor when it takes the
 //   result (or by the future's end when no window does). It reads ROMList,
@@ -21,7 +22,7 @@
 //   paths found on the main thread before it started, and touches nothing
 //   but what it makes. ROMS/ is read on one more thread, started by the
 //   reading and joined by the window's constructor when it takes the
-//   archives (takeArchives), after it has made its rows.
+//   archives (takeArchives), after it has loaded the catalogue.
 // - The window's own readings of ROMS/ and of the rompath folders, when the
 //   start-up reading's are of no use: started by the window's constructor
 //   and joined by it before its rows are shown present or not; given
@@ -29,7 +30,7 @@
 // - Shares (catalogue/Shares.h): a few threads for one long, even piece of
 //   work, started and joined by runShares on the thread that calls it: the
 //   parse of ROMList (in the start-up reading, or on the window's
-//   constructor when it reads itself) and the rows (the window's
+//   constructor when it reads itself) and the rows' looks (the window's
 //   constructor). Each touches only its own share.
 // - The tries of ROMS/'s archives: up to seven helpers started by
 //   RomArchives as the listing gives it batches of names, and joined by it

@@ -134,7 +134,7 @@ std::future<jv::RomArchives> VaulterWindow::ReadRomsFolder(bool askedForCatalogu
     if (unknown) return std::async(std::launch::deferred, [] { return jv::RomArchives("ROMS"); });
     auto read = [folder] { return jv::RomArchives(folder); };
     if (!askedForCatalogue && ahead.valid()) {
-        // Taken when wanted, so the rows are made while it is still under way.
+        // Taken when wanted, so the catalogue loads while it is still under way.
         return std::async(std::launch::deferred,
                           [folder, read, ahead = std::move(ahead)]() mutable {
                               std::optional<jv::RomArchives> taken = jv::takeArchives(ahead);

@@ -10,6 +10,7 @@
 #include <BenchRounds.h>
 #include <Display.h>
 #include <GameFinder.h>
+#include <GameRows.h>
 #include <ListView.h>
 #include <QtDisplay.h>
 #include <ScrollView.h>
@@ -27,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,31 +65,24 @@ public:
         AddChild(scroll);
         const RomTable& all = games();
         finder.SetCatalogue(all.data(), kRows);
-        for (const ROMType& game : all) items.push_back(new BStringItem(game.desc.c_str()));
-        list->AddList(std::vector<BListItem*>(items.begin(), items.end()));
+        looks.Reset(all.data(), kRows, nullptr, {});
+        list->SetRowSource(looks.Rows());
     }
-    ~FindWindow() override {
-        list->MakeEmpty();
-        for (BStringItem* item : items) delete item;
-        m_gone.set_value();
-    }
+    ~FindWindow() override { m_gone.set_value(); }
     std::future<void> Gone() { return m_gone.get_future(); }
 
     // What the launcher does with a key: the records that pass become the rows.
     void Find(const std::string& text) {
         jv::FindSettings settings;
         settings.words = text;
-        std::vector<int32> records = finder.Matching(settings);
-        std::vector<BListItem*> rows;
-        rows.reserve(records.size());
-        for (int32 record : records) rows.push_back(items[static_cast<size_t>(record)]);
+        auto records = std::make_shared<const std::vector<int32>>(finder.Matching(settings));
         list->MakeEmpty();
-        list->AddList(rows);
+        list->SetRowSource(looks.Rows(records));
     }
 
     BListView* list;
     jv::GameFinder finder;
-    std::vector<BStringItem*> items;
+    jv::GameRowLooks looks;
 
 private:
     std::promise<void> m_gone;

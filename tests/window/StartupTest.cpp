@@ -181,8 +181,8 @@ TEST_F(StartupTest, TheSavedRowIsSelectedScrolledToAndShownOnceTheWindowRuns) {
     close(window);
 }
 
-// Large enough that its rows are made in several shares: each row still
-// stands for its own record, in order, greyed as its own archive says.
+// Large enough that its rows' looks are found in several shares: each row
+// still stands for its own record, in order, greyed as its own archive says.
 TEST_F(StartupTest, ACatalogueBeyondTheFirstTableGrowsIt) {
     std::vector<Game> games;
     for (int i = 0; i < kMaxRoms + 5; ++i) {
