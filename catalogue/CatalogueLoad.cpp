@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -90,6 +91,20 @@ public:
     FileText& operator=(const FileText&) = delete;
 
     bool Read() const { return m_read; }
+    // Lets go of the pages that hold nothing but `part` of the text, which
+    // is not read again: a million records are 80 MB of text, not to be
+    // held beside the table they are read into. Read again, they would
+    // come back from the file as they were.
+    void LetGo(std::string_view part) const {
+        if (m_mapped == nullptr || part.empty()) return;
+        auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+        auto first = reinterpret_cast<uintptr_t>(part.data());
+        uintptr_t begin = (first + page - 1) / page * page;
+        uintptr_t end = (first + part.size()) / page * page;
+        if (end > begin)
+            madvise(reinterpret_cast<void*>(begin), static_cast<size_t>(end - begin),
+                    MADV_DONTNEED);
+    }
     std::string_view Text() const {
         if (m_mapped != nullptr) return {m_mapped, m_size};
         return m_text;
@@ -126,7 +141,8 @@ RomFileAhead readRomFileAhead(const std::string& path) {
     // Made once at its full size: growing it would make every record twice.
     ViewLines head(text.Text());
     ahead.table.resize(static_cast<size_t>(std::max(kMaxRoms, readRomFileCount(head))));
-    ahead.load = readRomFileText(text.Text(), ahead.table);
+    ahead.load = readRomFileText(text.Text(), ahead.table, 8000,
+                                 [&text](std::string_view read) { text.LetGo(read); });
     ahead.file = identityOf(status);
     return ahead;
 }

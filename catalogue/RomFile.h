@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -54,8 +55,11 @@ struct RomFileLoad {
 // to count records when it holds fewer. A large one is read in a few shares
 // side by side, of `recordsPerShare` records or more; each share starts on a
 // record's first line, so every record is read exactly as a reading from the
-// top (readRomFileCount, readRomFileRecords) reads it.
-RomFileLoad readRomFileText(std::string_view text, RomTable& table, size_t recordsPerShare = 8000);
+// top (readRomFileCount, readRomFileRecords) reads it. Each share reads
+// `recordsPerShare` records at a time; `read`, when given, is told of the
+// text of each such stretch once it is in the table, on the share's thread.
+RomFileLoad readRomFileText(std::string_view text, RomTable& table, size_t recordsPerShare = 8000,
+                            const std::function<void(std::string_view)>& read = {});
 
 // Reads the records that follow the count line into records 0 to count - 1
 // of `table`, one line per value, each value replacing its member. A file that

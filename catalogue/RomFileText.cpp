@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <Shares.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "RomFile.h"
@@ -33,7 +35,8 @@ size_t recordStart(std::string_view records, int from, size_t offset, int first)
 
 }  // namespace
 
-RomFileLoad readRomFileText(std::string_view text, RomTable& romTable, size_t recordsPerShare) {
+RomFileLoad readRomFileText(std::string_view text, RomTable& romTable, size_t recordsPerShare,
+                            const std::function<void(std::string_view)>& read) {
     constexpr unsigned kMostShares = 8;
     ViewLines lines(text);
     RomFileLoad load;
@@ -44,20 +47,31 @@ RomFileLoad readRomFileText(std::string_view text, RomTable& romTable, size_t re
         shareBounds(static_cast<size_t>(load.count), recordsPerShare, kMostShares);
     size_t shares = bounds.size() - 1;
     std::vector<size_t> start(shares + 1, 0);
-    std::vector<int> read(shares, 0);
+    std::vector<int> taken(shares, 0);
     for (size_t k = 1; k <= shares; ++k)
         start[k] = recordStart(records, static_cast<int>(bounds[k - 1]), start[k - 1],
                                static_cast<int>(bounds[k]));
     runShares(bounds, [&](size_t k) {
         ViewLines share(records.substr(start[k], start[k + 1] - start[k]));
-        read[k] = readRomFileRecords(share, romTable.data() + bounds[k],
-                                     static_cast<int>(bounds[k + 1] - bounds[k]));
+        auto wanted = static_cast<int>(bounds[k + 1] - bounds[k]);
+        // A share of a large text is read a stretch at a time, so that
+        // `read` can let go of each before the next.
+        auto perStretch = static_cast<int>(std::clamp<size_t>(recordsPerShare, 1, INT32_MAX));
+        for (int done = 0; done < wanted;) {
+            const char* from = share.Rest().data();
+            int stretch = std::min(perStretch, wanted - done);
+            int got = readRomFileRecords(share, romTable.data() + bounds[k] + done, stretch);
+            taken[k] += got;
+            done += stretch;
+            if (read) read(std::string_view(from, static_cast<size_t>(share.Rest().data() - from)));
+            if (got < stretch) break;  // the text ended
+        }
     });
     // As from the top: the records up to the first share that ran out of lines.
     load.recordsRead = load.count;
     for (size_t k = 0; k < shares; ++k) {
-        if (read[k] < static_cast<int>(bounds[k + 1] - bounds[k])) {
-            load.recordsRead = static_cast<int>(bounds[k]) + read[k];
+        if (taken[k] < static_cast<int>(bounds[k + 1] - bounds[k])) {
+            load.recordsRead = static_cast<int>(bounds[k]) + taken[k];
             break;
         }
     }

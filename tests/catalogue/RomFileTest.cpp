@@ -2,9 +2,13 @@
 #include <RomFile.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "CatalogueTestSupport.h"
@@ -223,6 +227,35 @@ TEST(RomFileTest, TheCountIsBounded) {
         SCOPED_TRACE(c.line);
         jv::TextLines lines(c.line + "\n");
         EXPECT_EQ(jv::readRomFileCount(lines), c.count);
+    }
+}
+
+// The stretches a reading in shares reports are its records' text, each
+// once: a caller lets their pages go, so none may be one still to read.
+TEST(RomFileTest, AReadingInSharesReportsEachStretchOfItsRecordsOnce) {
+    std::vector<ROMType> games;
+    for (int i = 0; i < 250; ++i)
+        games.push_back(game("g" + std::to_string(i), "Game", "1990", "Co"));
+    const std::string text = written(games);
+    for (size_t perShare : {size_t{7}, size_t{40}, size_t{250}, size_t{1000}}) {
+        SCOPED_TRACE(perShare);
+        std::mutex lock;
+        std::vector<std::pair<size_t, size_t>> stretches;  // from, to
+        RomTable table(4);
+        jv::RomFileLoad load =
+            jv::readRomFileText(text, table, perShare, [&](std::string_view read) {
+                std::lock_guard<std::mutex> held(lock);
+                size_t from = static_cast<size_t>(read.data() - text.data());
+                stretches.emplace_back(from, from + read.size());
+            });
+        EXPECT_EQ(load.recordsRead, 250);
+        EXPECT_EQ(table, RomTable(games.begin(), games.end()));
+        std::sort(stretches.begin(), stretches.end());
+        ASSERT_FALSE(stretches.empty());
+        EXPECT_EQ(stretches.front().first, text.find('\n') + 1);  // after the count line
+        for (size_t i = 1; i < stretches.size(); ++i)
+            EXPECT_EQ(stretches[i].first, stretches[i - 1].second);
+        EXPECT_EQ(stretches.back().second, text.size());
     }
 }
 
