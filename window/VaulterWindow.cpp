@@ -38,7 +38,7 @@ constexpr const char* kWindowTitle = "Joyvault Version " JOYVAULT_VERSION;
 enum AlertAnswer { kAnswerQuit = 0, kAnswerGoForIt = 1, kAnswerWhat = 2 };
 
 constexpr size_t kRowsPerShare = 5000;
-constexpr unsigned kMostShares = 4;
+constexpr unsigned kMostShares = 8;
 
 }  // namespace
 
