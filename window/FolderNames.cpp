@@ -33,14 +33,18 @@ void FolderNames::Reserve(size_t count, size_t bytes) {
 }
 
 void FolderNames::Add(std::string_view name) {
-    if (name.find('\0') != std::string_view::npos || Contains(name)) return;
+    if (name.find('\0') != std::string_view::npos) return;
     // Places are held in 32 bits; a folder's names never come near that.
     if (m_bytes.size() + name.size() + 1 >= std::numeric_limits<uint32_t>::max()) return;
     if (2 * (m_count + 1) > m_slots.size()) Rehash(slotsFor(m_count + 1));
+    // One look finds the name or the slot it goes in: a folder of half a
+    // million archives is a cache miss a name, and the window waits for them.
+    size_t hash = hashOf(name);
+    size_t slot = SlotOf(name, hash);
+    if (m_slots[slot] != 0) return;
     uint64_t place = m_bytes.size() + 1;
     m_bytes.append(name).push_back('\0');
-    size_t hash = hashOf(name);
-    m_slots[SlotOf(name, hash)] = tagOf(hash) | place;
+    m_slots[slot] = tagOf(hash) | place;
     ++m_count;
 }
 

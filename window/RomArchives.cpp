@@ -134,10 +134,13 @@ RomArchives::RomArchives(const std::string& folder) : m_path(folder) {
         bytes += tried->names.size();
     }
     m_readable.Reserve(count, bytes);
-    for (const std::unique_ptr<NameBatch>& tried : batches) {
+    // Each batch goes once its names are in: at half a million archives
+    // the batches are megabytes, and the catalogue is still being read.
+    for (std::unique_ptr<NameBatch>& tried : batches) {
         for (size_t i = 0; i < tried->places.size(); ++i) {
             if (tried->readable[i]) m_readable.Add(tried->names.c_str() + tried->places[i]);
         }
+        tried.reset();
     }
     m_listed = true;
 }
