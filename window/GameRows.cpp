@@ -69,6 +69,8 @@ void GameRowLooks::Reset(const ROMType* records, int32 count, std::shared_ptr<co
     shared->looks.resize(static_cast<size_t>(count), 0);
     m_shared = std::move(shared);
     m_handedOut = false;
+    m_lastRows.reset();
+    m_lastRecords.reset();
 }
 
 bool GameRowLooks::Has(int32 record, Look look) const {
@@ -105,9 +107,13 @@ void GameRowLooks::SetToolTip(int32 record, std::string tip) {
 
 std::shared_ptr<const RowSource> GameRowLooks::Rows(RowRecords records) {
     if (m_shared == nullptr) Reset(nullptr, 0, nullptr, {});
+    // Handed out and unchanged since: a display given the same rows keeps its place.
+    if (m_handedOut && m_lastRows != nullptr && records == m_lastRecords) return m_lastRows;
     m_handedOut = true;
-    return std::make_shared<GameRows>(m_records, m_count, m_keeper, m_shared, &m_shared->looks,
-                                      &m_shared->tips, std::move(records));
+    m_lastRecords = records;
+    m_lastRows = std::make_shared<GameRows>(m_records, m_count, m_keeper, m_shared,
+                                            &m_shared->looks, &m_shared->tips, std::move(records));
+    return m_lastRows;
 }
 
 }  // namespace jv

@@ -42,7 +42,8 @@ public:
     // An empty tip shows none.
     void SetToolTip(int32 record, std::string tip);
 
-    // Rows for the records of `records`, or for every record when it is null.
+    // Rows for the records of `records`, or for every record when it is null:
+    // the rows last made, when nothing has changed since.
     std::shared_ptr<const RowSource> Rows(RowRecords records = nullptr);
 
 private:
@@ -55,6 +56,8 @@ private:
     std::shared_ptr<const void> m_keeper;
     std::shared_ptr<Shared> m_shared;
     bool m_handedOut = false;  // rows made since the last copy share m_shared
+    std::shared_ptr<const RowSource> m_lastRows;
+    RowRecords m_lastRecords;
 };
 
 }  // namespace jv

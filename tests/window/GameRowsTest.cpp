@@ -53,6 +53,10 @@ TEST(GameRowsTest, RowsHandedOutKeepTheLooksTheyWereMadeWith) {
     looks.SetToolTip(1, "");
     looks.SetToolTip(2, "Played twice, last on 2026-12-21");
     std::shared_ptr<const jv::RowSource> after = looks.Rows();
+    // Nothing changed since: the same rows again, so a display need not start over.
+    EXPECT_EQ(looks.Rows(), after);
+    looks.Set(0, GameRowLooks::kMarked, true);  // as it already is
+    EXPECT_EQ(looks.Rows(), after);
     std::thread display([&] {
         EXPECT_FALSE(before->Row(0).marked);
         EXPECT_TRUE(before->Row(2).enabled);
