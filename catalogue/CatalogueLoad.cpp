@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -97,13 +96,12 @@ public:
     // come back from the file as they were.
     void LetGo(std::string_view part) const {
         if (m_mapped == nullptr || part.empty()) return;
-        auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-        auto first = reinterpret_cast<uintptr_t>(part.data());
-        uintptr_t begin = (first + page - 1) / page * page;
-        uintptr_t end = (first + part.size()) / page * page;
-        if (end > begin)
-            madvise(reinterpret_cast<void*>(begin), static_cast<size_t>(end - begin),
-                    MADV_DONTNEED);
+        // The mapping starts on a page, so places in it round as addresses do.
+        auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        auto first = static_cast<size_t>(part.data() - m_mapped);
+        size_t begin = (first + page - 1) / page * page;
+        size_t end = (first + part.size()) / page * page;
+        if (end > begin) madvise(const_cast<char*>(m_mapped) + begin, end - begin, MADV_DONTNEED);
     }
     std::string_view Text() const {
         if (m_mapped != nullptr) return {m_mapped, m_size};

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Filling a list of 40,000 games and showing it: through the kits and the Qt
+// Filling a list of 40,000 games and showing it: as the launcher does, rows
+// read from the catalogue's records (GameRows.h) through the kits and the Qt
 // display, against the same titles put straight into a QStringListModel under
 // a QListView told that its rows are one height, as the display tells its
 // own. Both run offscreen and end with the window painted (grab), in turn
@@ -7,6 +8,7 @@
 // within each round. The display's figure must stay within twice the bare one.
 #include <BenchRounds.h>
 #include <Display.h>
+#include <GameRows.h>
 #include <ListView.h>
 #include <QtDisplay.h>
 #include <ScrollView.h>
@@ -20,9 +22,11 @@
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,15 +34,17 @@ namespace {
 constexpr int kRows = 40000;
 using Clock = std::chrono::steady_clock;
 
-const std::vector<std::string>& titles() {
-    static const std::vector<std::string> all = [] {
+const RomTable& games() {
+    static const RomTable all = [] {
         const char* words[] = {"Galaxy", "Dragon", "Turbo",   "Ninja",  "Space",
                                "Street", "Rally",  "Thunder", "Castle", "Moon"};
-        std::vector<std::string> made;
-        made.reserve(kRows);
-        for (int i = 0; i < kRows; ++i)
-            made.push_back(std::string(words[i % 10]) + " " + words[(i / 10) % 10] +
-                           " Fighter (set " + std::to_string(i) + ")");
+        RomTable made(kRows);
+        for (int i = 0; i < kRows; ++i) {
+            made[static_cast<size_t>(i)].name = "g" + std::to_string(i);
+            made[static_cast<size_t>(i)].desc = std::string(words[i % 10]) + " " +
+                                                words[(i / 10) % 10] + " Fighter (set " +
+                                                std::to_string(i) + ")";
+        }
         return made;
     }();
     return all;
@@ -58,6 +64,7 @@ public:
     std::future<void> Gone() { return m_gone.get_future(); }
 
     BListView* list;
+    jv::GameRowLooks looks;
 
 private:
     std::promise<void> m_gone;
@@ -70,14 +77,13 @@ void processEventsUntil(std::future<void>& done) {
 
 // The display's list, filled and painted; its time in seconds.
 double showWithTheQtDisplay(jv::QtDisplay& display) {
-    const std::vector<std::string>& rows = titles();
+    const RomTable& table = games();
     Clock::time_point start = Clock::now();
     auto* window = new ListWindow;
-    for (int i = 0; i < kRows; ++i) {
-        auto* item = new BStringItem(rows[static_cast<size_t>(i)].c_str());
-        if (i % 3 == 0) item->SetEnabled(false);
-        window->list->AddItem(item);
-    }
+    std::vector<std::uint8_t> looks(kRows, 0);
+    for (size_t i = 0; i < looks.size(); i += 3) looks[i] = jv::GameRowLooks::kGreyed;
+    window->looks.Reset(table.data(), kRows, nullptr, std::move(looks));
+    window->list->SetRowSource(window->looks.Rows());
     // On the Qt thread the display builds the widgets at once.
     window->Show();
     QPixmap painted = display.WindowWidget(window)->grab();
@@ -93,11 +99,11 @@ double showWithTheQtDisplay(jv::QtDisplay& display) {
 
 // The bare list, filled and painted; its time in seconds.
 double showBare() {
-    const std::vector<std::string>& rows = titles();
+    const RomTable& table = games();
     Clock::time_point start = Clock::now();
     QStringList strings;
     strings.reserve(kRows);
-    for (const std::string& row : rows) strings.append(QString::fromStdString(row));
+    for (const ROMType& game : table) strings.append(QString::fromStdString(game.desc));
     auto* window = new QWidget;
     window->setFixedSize(701, 521);
     auto* model = new QStringListModel(strings, window);
