@@ -10,20 +10,16 @@ struct GameRowLooks::Shared {
     std::unordered_map<int32, std::string> tips;
 };
 
-namespace {
-
-class GameRows final : public RowSource {
+// The rows themselves: what they read is shared with the looks they were
+// made from, and never written again.
+class GameRowLooks::SharedRows final : public RowSource {
 public:
-    GameRows(const ROMType* records, int32 count, std::shared_ptr<const void> keeper,
-             std::shared_ptr<const void> looksKeeper, const std::vector<std::uint8_t>* looks,
-             const std::unordered_map<int32, std::string>* tips,
-             GameRowLooks::RowRecords rowRecords)
+    SharedRows(const ROMType* records, int32 count, std::shared_ptr<const void> keeper,
+               std::shared_ptr<const Shared> shared, RowRecords rowRecords)
         : m_records(records),
           m_count(count),
           m_keeper(std::move(keeper)),
-          m_looksKeeper(std::move(looksKeeper)),
-          m_looks(looks),
-          m_tips(tips),
+          m_shared(std::move(shared)),
           m_rowRecords(std::move(rowRecords)) {}
 
     int32 Count() const override {
@@ -32,17 +28,15 @@ public:
 
     RowView Row(int32 index) const override {
         int32 record = m_rowRecords ? (*m_rowRecords)[static_cast<size_t>(index)] : index;
-        std::uint8_t look = static_cast<size_t>(record) < m_looks->size()
-                                ? (*m_looks)[static_cast<size_t>(record)]
-                                : 0;
+        std::uint8_t look = m_shared->looks[static_cast<size_t>(record)];
         RowView row;
         row.text = m_records[record].desc;
-        row.enabled = (look & GameRowLooks::kGreyed) == 0;
-        row.italic = (look & GameRowLooks::kItalic) != 0;
-        row.marked = (look & GameRowLooks::kMarked) != 0;
-        if (!m_tips->empty()) {
-            auto tip = m_tips->find(record);
-            if (tip != m_tips->end()) row.toolTip = tip->second;
+        row.enabled = (look & kGreyed) == 0;
+        row.italic = (look & kItalic) != 0;
+        row.marked = (look & kMarked) != 0;
+        if (!m_shared->tips.empty()) {
+            auto tip = m_shared->tips.find(record);
+            if (tip != m_shared->tips.end()) row.toolTip = tip->second;
         }
         return row;
     }
@@ -51,13 +45,9 @@ private:
     const ROMType* m_records;
     int32 m_count;
     std::shared_ptr<const void> m_keeper;
-    std::shared_ptr<const void> m_looksKeeper;
-    const std::vector<std::uint8_t>* m_looks;
-    const std::unordered_map<int32, std::string>* m_tips;
-    GameRowLooks::RowRecords m_rowRecords;
+    std::shared_ptr<const Shared> m_shared;
+    RowRecords m_rowRecords;
 };
-
-}  // namespace
 
 void GameRowLooks::Reset(const ROMType* records, int32 count, std::shared_ptr<const void> keeper,
                          std::vector<std::uint8_t> looks) {
@@ -111,8 +101,8 @@ std::shared_ptr<const RowSource> GameRowLooks::Rows(RowRecords records) {
     if (m_handedOut && m_lastRows != nullptr && records == m_lastRecords) return m_lastRows;
     m_handedOut = true;
     m_lastRecords = records;
-    m_lastRows = std::make_shared<GameRows>(m_records, m_count, m_keeper, m_shared,
-                                            &m_shared->looks, &m_shared->tips, std::move(records));
+    m_lastRows =
+        std::make_shared<SharedRows>(m_records, m_count, m_keeper, m_shared, std::move(records));
     return m_lastRows;
 }
 

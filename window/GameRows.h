@@ -28,7 +28,7 @@ public:
         kItalic = 2,  // its set was verified and found not good
         kMarked = 4,  // a favourite
     };
-    // The records a filter shows, in ascending order.
+    // The records a filter shows, in ascending order, each below Count().
     using RowRecords = std::shared_ptr<const std::vector<int32>>;
 
     // A new catalogue: records 0 to count - 1 of `records`, with one look a
@@ -48,6 +48,7 @@ public:
 
 private:
     struct Shared;
+    class SharedRows;
     // What the next change may write to: a copy, if rows handed out share it.
     Shared& Unshared();
 
