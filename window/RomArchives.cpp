@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -34,11 +35,14 @@ struct NameBatch {
 // a folder of tens of thousands takes about as long as trying them all, and
 // the two need not wait for each other. Helpers start as batches come, so a
 // folder of a few archives starts none; the lister tries what is left once
-// it has listed all.
+// it has listed all. Each batch, once tried, is handed to `take` by the
+// thread that tried it, one batch at a time, and then let go of: the
+// readable names are kept while the listing is still under way.
 class TriesWhileListing {
 public:
-    explicit TriesWhileListing(std::function<bool(const char*)> readable)
-        : m_readable(std::move(readable)) {}
+    TriesWhileListing(std::function<bool(const char*)> readable,
+                      std::function<void(const NameBatch&)> take)
+        : m_readable(std::move(readable)), m_take(std::move(take)) {}
     // A lister that failed part way still waits for its helpers.
     ~TriesWhileListing() {
         if (!m_helpers.empty()) Finish();
@@ -60,8 +64,8 @@ public:
         }
     }
 
-    // Every batch, tried, once all have been.
-    std::vector<std::unique_ptr<NameBatch>> Finish() {
+    // Returns once every batch has been tried and taken.
+    void Finish() {
         {
             std::lock_guard<std::mutex> lock(m_lock);
             m_listed = true;
@@ -70,34 +74,34 @@ public:
         TryBatches();
         for (std::thread& helper : m_helpers) helper.join();
         m_helpers.clear();
-        std::vector<std::unique_ptr<NameBatch>> tried;
-        tried.swap(m_batches);
-        m_next = 0;
-        return tried;
     }
 
 private:
     void TryBatches() {
         for (;;) {
-            NameBatch* batch = nullptr;
+            std::unique_ptr<NameBatch> batch;
             {
                 std::unique_lock<std::mutex> lock(m_lock);
-                m_more.wait(lock, [this] { return m_next < m_batches.size() || m_listed; });
-                if (m_next == m_batches.size()) return;
-                batch = m_batches[m_next++].get();
+                m_more.wait(lock, [this] { return !m_batches.empty() || m_listed; });
+                if (m_batches.empty()) return;
+                batch = std::move(m_batches.front());
+                m_batches.pop_front();
             }
             batch->readable.resize(batch->places.size());
             for (size_t i = 0; i < batch->places.size(); ++i)
                 batch->readable[i] = m_readable(batch->names.c_str() + batch->places[i]) ? 1 : 0;
+            std::lock_guard<std::mutex> taking(m_taking);
+            m_take(*batch);
         }
     }
 
     std::function<bool(const char*)> m_readable;
+    std::function<void(const NameBatch&)> m_take;
     std::mutex m_lock;
     std::condition_variable m_more;
-    std::vector<std::unique_ptr<NameBatch>> m_batches;  // each tried by one thread
-    size_t m_next = 0;                                  // the first batch not yet taken
+    std::deque<std::unique_ptr<NameBatch>> m_batches;  // listed, not yet taken by a thread
     bool m_listed = false;
+    std::mutex m_taking;  // one batch taken at a time
     std::vector<std::thread> m_helpers;
 };
 
@@ -114,7 +118,13 @@ RomArchives::RomArchives(const std::string& folder) : m_path(folder) {
     }
     DIR* listing = opendir(m_path.c_str());
     if (listing == nullptr) return;
-    TriesWhileListing tries([this](const char* file) { return Readable(file); });
+    TriesWhileListing tries([this](const char* file) { return Readable(file); },
+                            [this](const NameBatch& tried) {
+                                for (size_t i = 0; i < tried.places.size(); ++i) {
+                                    if (tried.readable[i])
+                                        m_readable.Add(tried.names.c_str() + tried.places[i]);
+                                }
+                            });
     auto batch = std::make_unique<NameBatch>();
     while (const dirent* entry = readdir(listing)) {
         std::string_view name = entry->d_name;
@@ -127,21 +137,7 @@ RomArchives::RomArchives(const std::string& folder) : m_path(folder) {
     }
     closedir(listing);
     if (!batch->places.empty()) tries.Add(std::move(batch));
-    std::vector<std::unique_ptr<NameBatch>> batches = tries.Finish();
-    size_t count = 0, bytes = 0;
-    for (const std::unique_ptr<NameBatch>& tried : batches) {
-        count += tried->places.size();
-        bytes += tried->names.size();
-    }
-    m_readable.Reserve(count, bytes);
-    // Each batch goes once its names are in: at half a million archives
-    // the batches are megabytes, and the catalogue is still being read.
-    for (std::unique_ptr<NameBatch>& tried : batches) {
-        for (size_t i = 0; i < tried->places.size(); ++i) {
-            if (tried->readable[i]) m_readable.Add(tried->names.c_str() + tried->places[i]);
-        }
-        tried.reset();
-    }
+    tries.Finish();
     m_listed = true;
 }
 
