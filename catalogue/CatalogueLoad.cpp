@@ -139,7 +139,7 @@ RomFileAhead readRomFileAhead(const std::string& path) {
     // Made once at its full size: growing it would make every record twice.
     ViewLines head(text.Text());
     ahead.table.resize(static_cast<size_t>(std::max(kMaxRoms, readRomFileCount(head))));
-    ahead.load = readRomFileText(text.Text(), ahead.table, 8000,
+    ahead.load = readRomFileText(text.Text(), ahead.table, kRomRecordsPerShare,
                                  [&text](std::string_view read) { text.LetGo(read); });
     ahead.file = identityOf(status);
     return ahead;

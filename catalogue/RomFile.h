@@ -58,7 +58,9 @@ struct RomFileLoad {
 // top (readRomFileCount, readRomFileRecords) reads it. Each share reads
 // `recordsPerShare` records at a time; `read`, when given, is told of the
 // text of each such stretch once it is in the table, on the share's thread.
-RomFileLoad readRomFileText(std::string_view text, RomTable& table, size_t recordsPerShare = 8000,
+inline constexpr size_t kRomRecordsPerShare = 8000;
+RomFileLoad readRomFileText(std::string_view text, RomTable& table,
+                            size_t recordsPerShare = kRomRecordsPerShare,
                             const std::function<void(std::string_view)>& read = {});
 
 // Reads the records that follow the count line into records 0 to count - 1

@@ -51,12 +51,12 @@ RomFileLoad readRomFileText(std::string_view text, RomTable& romTable, size_t re
     for (size_t k = 1; k <= shares; ++k)
         start[k] = recordStart(records, static_cast<int>(bounds[k - 1]), start[k - 1],
                                static_cast<int>(bounds[k]));
+    // A share of a large text is read a stretch at a time, so that `read`
+    // can let go of each before the next.
+    auto perStretch = static_cast<int>(std::clamp<size_t>(recordsPerShare, 1, INT32_MAX));
     runShares(bounds, [&](size_t k) {
         ViewLines share(records.substr(start[k], start[k + 1] - start[k]));
         auto wanted = static_cast<int>(bounds[k + 1] - bounds[k]);
-        // A share of a large text is read a stretch at a time, so that
-        // `read` can let go of each before the next.
-        auto perStretch = static_cast<int>(std::clamp<size_t>(recordsPerShare, 1, INT32_MAX));
         for (int done = 0; done < wanted;) {
             const char* from = share.Rest().data();
             int stretch = std::min(perStretch, wanted - done);

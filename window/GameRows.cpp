@@ -58,7 +58,6 @@ void GameRowLooks::Reset(const ROMType* records, int32 count, std::shared_ptr<co
     shared->looks = std::move(looks);
     shared->looks.resize(static_cast<size_t>(count), 0);
     m_shared = std::move(shared);
-    m_handedOut = false;
     m_lastRows.reset();
     m_lastRecords.reset();
 }
@@ -69,10 +68,11 @@ bool GameRowLooks::Has(int32 record, Look look) const {
 }
 
 GameRowLooks::Shared& GameRowLooks::Unshared() {
-    if (m_handedOut || m_shared == nullptr) {
+    if (m_lastRows != nullptr || m_shared == nullptr) {
         m_shared =
             m_shared != nullptr ? std::make_shared<Shared>(*m_shared) : std::make_shared<Shared>();
-        m_handedOut = false;
+        m_lastRows.reset();
+        m_lastRecords.reset();
     }
     return *m_shared;
 }
@@ -98,8 +98,7 @@ void GameRowLooks::SetToolTip(int32 record, std::string tip) {
 std::shared_ptr<const RowSource> GameRowLooks::Rows(RowRecords records) {
     if (m_shared == nullptr) Reset(nullptr, 0, nullptr, {});
     // Handed out and unchanged since: a display given the same rows keeps its place.
-    if (m_handedOut && m_lastRows != nullptr && records == m_lastRecords) return m_lastRows;
-    m_handedOut = true;
+    if (m_lastRows != nullptr && records == m_lastRecords) return m_lastRows;
     m_lastRecords = records;
     m_lastRows =
         std::make_shared<SharedRows>(m_records, m_count, m_keeper, m_shared, std::move(records));

@@ -56,7 +56,7 @@ private:
     int32 m_count = 0;
     std::shared_ptr<const void> m_keeper;
     std::shared_ptr<Shared> m_shared;
-    bool m_handedOut = false;  // rows made since the last copy share m_shared
+    // The rows last handed out, while they share m_shared unchanged.
     std::shared_ptr<const RowSource> m_lastRows;
     RowRecords m_lastRecords;
 };
