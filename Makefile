@@ -3,7 +3,7 @@
 # configured through the presets in CMakePresets.json.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-CTEST = ctest --output-on-failure -j $(JOBS)
+CTEST = ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 .PHONY: all deps build release check check-main check-clang check-lint check-asan check-tsan check-fuzz demo fuzz bench install uninstall package clean
 

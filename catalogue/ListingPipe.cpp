@@ -66,7 +66,10 @@ pid_t startListing(const std::string& shellCommand, int& output) {
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(
         &attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    const char* argv[] = {"sh", "-c", shellCommand.c_str(), nullptr};
+    // The shell replaces itself with the emulator, so the process waited for
+    // is the emulator's own and not a shell that a kill may outlive it by.
+    const std::string execCommand = "exec " + shellCommand;
+    const char* argv[] = {"sh", "-c", execCommand.c_str(), nullptr};
     pid_t child = -1;
     int failed =
         posix_spawn(&child, "/bin/sh", &actions, &attributes, const_cast<char**>(argv), environ);
@@ -139,9 +142,10 @@ bool ListingEnd::Succeeded() const {
 std::string ListingEnd::Failure(const std::string& command) const {
     if (cancelled) return "cancelled";
     if (!started) return command + " could not be started";
-    if (WIFSIGNALED(status)) return command + " was ended by " + signalName(WTERMSIG(status));
-    if (!WIFEXITED(status)) return command + " ended abnormally";
-    int exitStatus = WEXITSTATUS(status);
+    if (!WIFSIGNALED(status) && !WIFEXITED(status)) return command + " ended abnormally";
+    // A signal's end is told as the shell tells it, 128 and the signal's number,
+    // as it was when a shell stood between the launcher and the emulator.
+    int exitStatus = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
     // The shell's own words for a program it could not find or run, and for
     // one that a signal ended under it.
     if (exitStatus == 0) return "";

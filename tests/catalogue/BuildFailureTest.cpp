@@ -208,6 +208,7 @@ TEST_F(BuildFailureTest, CancelEndsAHangingListingAndWritesNothing) {
         c.emulator(emulator);
         BuildProgress progress;
         progress.cancel = std::make_shared<ListingCancel>();
+        std::vector<int> hangingGroups;
         std::thread user([&] {
             // Cancel once the listing that hangs has started.
             for (int tries = 0; tries < 1000; ++tries) {
@@ -215,6 +216,7 @@ TEST_F(BuildFailureTest, CancelEndsAHangingListingAndWritesNothing) {
                 if (!runs.empty() && runs.back().arguments == c.hangingOption) break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
+            hangingGroups = emulator.RunningGroups();
             progress.cancel->Cancel();
         });
         BuildOutcome outcome = Build(emulator.Folder(), progress);
@@ -223,7 +225,9 @@ TEST_F(BuildFailureTest, CancelEndsAHangingListingAndWritesNothing) {
         EXPECT_FALSE(exists(settings.RomList()));
         ASSERT_FALSE(emulator.Runs().empty());
         EXPECT_EQ(emulator.Runs().back().arguments, c.hangingOption);
-        // No listing starts after the cancel, and the one that hung is gone.
+        // The group that hung ends as a whole, and no listing starts after the cancel.
+        EXPECT_FALSE(hangingGroups.empty());
+        for (int group : hangingGroups) EXPECT_TRUE(processGroupEnds(group)) << group;
         EXPECT_EQ(emulator.RunningIds(), std::vector<int>{});
     }
 }

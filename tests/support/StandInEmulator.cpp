@@ -6,6 +6,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -138,6 +139,16 @@ std::vector<int> StandInEmulator::RunningIds() const {
     return running;
 }
 
+std::vector<int> StandInEmulator::RunningGroups() const {
+    std::vector<int> groups;
+    for (int id : RunningIds()) {
+        int group = processGroupOf(id);
+        if (group > 0 && std::find(groups.begin(), groups.end(), group) == groups.end())
+            groups.push_back(group);
+    }
+    return groups;
+}
+
 void StandInEmulator::SetVerify(const std::string& name, Verify answer) {
     std::string text;
     switch (answer) {
@@ -225,13 +236,59 @@ void StandInEmulator::ChangeIdentity() {
     }
 }
 
-bool processRunning(int id) {
-    std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
+namespace {
+
+// "pid (name) S ppid pgrp ...": the state and the fields after it follow the
+// name's closing parenthesis. False when the process is gone.
+bool readProcessState(const std::string& statPath, char& state, int& group) {
+    std::ifstream stat(statPath);
     std::string line;
     if (!std::getline(stat, line)) return false;
-    // "pid (name) S ...": the state follows the name's closing parenthesis.
     size_t close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+    if (close == std::string::npos || close + 2 >= line.size()) return false;
+    state = line[close + 2];
+    int parent = 0;
+    std::istringstream rest(line.substr(close + 3));
+    return static_cast<bool>(rest >> parent >> group);
+}
+
+// Whether any process but a zombie is in `group` now.
+bool groupHasProcesses(int group) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        char state = 0;
+        int of = 0;
+        if (readProcessState(entry.path().string() + "/stat", state, of) && of == group &&
+            state != 'Z')
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool processRunning(int id) {
+    char state = 0;
+    int group = 0;
+    return readProcessState("/proc/" + std::to_string(id) + "/stat", state, group) &&
+           state != 'Z';
+}
+
+int processGroupOf(int id) {
+    char state = 0;
+    int group = 0;
+    return readProcessState("/proc/" + std::to_string(id) + "/stat", state, group) ? group : 0;
+}
+
+bool processGroupEnds(int group) {
+    if (group <= 0) return false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (groupHasProcesses(group)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 bool processEnds(int id) {

@@ -47,6 +47,8 @@ public:
     std::vector<std::vector<std::string>> Launches() const;
     // The runs not yet over, by process id.
     std::vector<int> RunningIds() const;
+    // The process groups of the runs not yet over, for waiting on their end.
+    std::vector<int> RunningGroups() const;
 
     // How "mame -verifyroms" answers for `name`, as MAME 0.251 words it. A
     // name without an answer is not found: said of a name asked alone,
@@ -87,5 +89,10 @@ bool processRunning(int id);
 // process closes its pipes before it turns zombie, so whoever read them may
 // be done with it a moment before it has gone.
 bool processEnds(int id);
+// The process group `id` is in, or 0 once it has gone.
+int processGroupOf(int id);
+// Whether every process of the group has gone (or turned zombie) within ten
+// seconds: a group killed as a whole ends member by member.
+bool processGroupEnds(int group);
 
 }  // namespace jv::test

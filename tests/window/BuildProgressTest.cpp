@@ -116,12 +116,14 @@ TEST_F(BuildProgressTest, CancelButtonEscapeAndCloseEndAHangingBuild) {
         emulator.SetListing("-listxml", "<?xml version=\"1.0\"?>\n<mame build=\"0.251\">\n");
         emulator.HangAfter("-listxml");
         display.QueueAlertAnswer(1);
+        std::vector<int> hangingGroups;
         std::thread pressing([&] {
             BuildProgressWindow* progress = waitForProgressWindow(display);
             ASSERT_NE(progress, nullptr);
             // Once the hanging listing runs, not before.
             for (int tries = 0; tries < 1000 && emulator.RunningIds().empty(); ++tries)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            hangingGroups = emulator.RunningGroups();
             c.press(user, progress);
         });
         jv::test::captureStdout();
@@ -130,6 +132,8 @@ TEST_F(BuildProgressTest, CancelButtonEscapeAndCloseEndAHangingBuild) {
         jv::test::capturedStdout();
         EXPECT_EQ(jv::test::capturedStderr(), "jvCreateRomFile: no game list written: cancelled\n");
         pressing.join();
+        EXPECT_FALSE(hangingGroups.empty());
+        for (int group : hangingGroups) EXPECT_TRUE(processGroupEnds(group)) << group;
         EXPECT_EQ(emulator.RunningIds(), std::vector<int>{});
         EXPECT_FALSE(exists(romList()));
         EXPECT_EQ(progressShown(display), "Cancelling the game list");

@@ -337,10 +337,11 @@ TEST_F(CatalogueUpkeepTest, ClosingTheWindowStopsARebuildUnderWay) {
     window->PostMessage(jv::code::kRebuildList);
     for (int tries = 0; tries < 500 && mame.RunningIds().empty(); ++tries)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    bool hung = !mame.RunningIds().empty();
+    std::vector<int> hangingGroups = mame.RunningGroups();
     close(window);
     jv::test::capturedStdout();
-    EXPECT_TRUE(hung);
+    EXPECT_FALSE(hangingGroups.empty());
+    for (int group : hangingGroups) EXPECT_TRUE(processGroupEnds(group)) << group;
     EXPECT_TRUE(mame.RunningIds().empty());
     EXPECT_EQ(readFile(romList()), firstList);
 }
