@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Keeping the catalogue in step with the emulator: which MAME it was built
-// from, the alert when that MAME has changed, and the present sets verified
-// in the background, their verdicts shown on their rows.
+#include "CatalogueUpkeep.h"
 
 #include <Alert.h>
 #include <Catalogue.h>
@@ -16,15 +14,17 @@
 #include <MamePath.h>
 #include <SetVerdicts.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "BuildProgressWindow.h"
 #include "CommandLine.h"
 #include "FactsGathering.h"
-#include "VaulterWindow.h"
+#include "MessageCodes.h"
 
 namespace {
 
 enum ChangedAnswer { kAnswerLater = 0, kAnswerRebuild = 1 };
+enum MissingAnswer { kAnswerQuit = 0, kAnswerGoForIt = 1, kAnswerWhat = 2 };
 
 // What the verdicts were given by: the emulator's file and version.
 std::string emulatorKey(const jv::CatalogueSource& source) {
@@ -47,11 +47,36 @@ void noteCatalogueSource(const std::string& folder) {
 
 }  // namespace
 
-void VaulterWindow::NoteCatalogueSource() {
-    noteCatalogueSource(jvGetMamePath());
+CatalogueUpkeep::CatalogueUpkeep(GameList& games, BLooper& window)
+    : m_games(games), m_window(window), m_messenger(window.Messenger()) {}
+
+bool CatalogueUpkeep::EnsureCatalogue() {
+    if (jvCheckRomFile()) return false;
+    auto* alert = new BAlert("romalert", "My ROMFile doesn't exist.", "Quit", "Go For It", "What?",
+                             B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_WARNING_ALERT);
+    alert->SetShortcut(kAnswerQuit, B_ESCAPE);
+    switch (alert->Go()) {
+        case kAnswerQuit:
+            m_window.PostMessage(B_QUIT_REQUESTED);
+            break;
+        default:
+            BuildCatalogue(Build::IfMissing);
+            break;
+    }
+    return true;
 }
 
-bool VaulterWindow::AskAboutChangedEmulator() {
+void CatalogueUpkeep::BuildCatalogue(Build build) {
+    // Today's MAME takes seconds over its listing, and a broken one may hang:
+    // a small window counts the games meanwhile and can cancel the build.
+    jv::BuildOutcome outcome = jv::buildShowingProgress([build](const jv::BuildProgress& progress) {
+        return build == Build::Anew ? jvRebuildRomFile(progress) : jvCreateRomFile(progress);
+    });
+    m_buildFailure = outcome.failure;
+    if (outcome.written) noteCatalogueSource(jvGetMamePath());
+}
+
+bool CatalogueUpkeep::AskAboutChangedEmulator() {
     std::string folder = jvGetMamePath();
     std::optional<jv::EmulatorIdentity> now = jv::identifyEmulator(folder, jv::kMameProgram);
     if (!now) return false;
@@ -79,11 +104,15 @@ bool VaulterWindow::AskAboutChangedEmulator() {
                    "Rebuild", nullptr, B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_WARNING_ALERT);
     alert->SetShortcut(kAnswerLater, B_ESCAPE);
     if (alert->Go() != kAnswerRebuild) return false;
-    RebuildCatalogue();
+    BuildCatalogue(Build::Anew);
     return true;
 }
 
-void VaulterWindow::StartVerifying() {
+void CatalogueUpkeep::LearnSetup() {
+    m_setup = jv::emulatorSetup(jvGetMamePath());
+}
+
+void CatalogueUpkeep::StartVerifying() {
     std::string folder = jvGetMamePath();
     // Asked before the sets are made: their places take megabytes at tens
     // of thousands of games, for nothing when no verifying follows.
@@ -97,8 +126,8 @@ void VaulterWindow::StartVerifying() {
     if (present.Empty()) return;
     std::vector<jv::SetVerifier::Set> sets;
     // In list order, so that the rows at the top get their verdicts first.
-    for (int32 row = 0; row < m_count; ++row) {
-        const std::string& name = romTable[static_cast<size_t>(row)].name;
+    for (int32 row = 0; row < m_games.Count(); ++row) {
+        const std::string& name = m_games.Record(row).name;
         if (present.Find(name) != row) continue;
         jv::SetVerifier::Set set{name, {folder + "/" + jv::kRomFolder + name + jv::kRomSuffix}};
         for (const std::string& rompath : m_setup.folders.romPaths)
@@ -113,59 +142,92 @@ void VaulterWindow::StartVerifying() {
     options.verdictsPath = jv::hostPath(jv::kVerifiedSetsPath);
     m_verifier = std::make_unique<jv::SetVerifier>(
         options, std::move(sets), [this](std::vector<jv::SetVerifier::Verdict> verdicts) {
-            PostTask([this, verdicts = std::move(verdicts)] { ShowVerdicts(verdicts); });
+            m_window.PostTask([this, verdicts = std::move(verdicts)] { ShowVerdicts(verdicts); });
         });
 }
 
-void VaulterWindow::ShowGamesNeedingNoFiles() {
+const jv::RowsByName& CatalogueUpkeep::PresentRows() {
+    if (!m_presentRows) {
+        m_presentRows.emplace(m_games.Records(), m_games.Count(),
+                              [this](int32 record) { return m_games.IsPresent(record); });
+    }
+    return *m_presentRows;
+}
+
+void CatalogueUpkeep::ShowGamesNeedingNoFiles() {
     // Its listing says which games need no ROM files at all: they run
     // without any set, so they are present.
     jv::GameFactsTable facts = jv::loadGameFacts();
-    std::vector<std::string> names;
-    names.reserve(static_cast<size_t>(m_count));
-    for (int32 i = 0; i < m_count; ++i) names.push_back(romTable[static_cast<size_t>(i)].name);
-    if (!jv::factsFit(facts, names)) return;
+    if (!jv::factsFit(facts, m_games.Names())) return;
     bool changed = false;
-    for (int32 record = 0; record < m_count && record < m_looks.Count(); ++record) {
-        if (facts[static_cast<size_t>(record)].needsFiles ||
-            m_finder.HasFlag(record, jv::GameFinder::kPresent))
-            continue;
-        m_looks.Set(record, jv::GameRowLooks::kGreyed, false);
-        m_finder.SetFlag(record, jv::GameFinder::kPresent, true);
+    for (int32 record = 0; record < m_games.Count(); ++record) {
+        if (facts[static_cast<size_t>(record)].needsFiles || m_games.IsPresent(record)) continue;
+        m_games.MarkPresent(record);
         changed = true;
     }
-    if (!changed) return;
-    if (m_findShown.availableOnly)
-        ShowFilteredRows();
-    else
-        ShowRowLooks();
+    if (changed) m_games.ShowAgain(true, false);
 }
 
-void VaulterWindow::ShowVerdicts(const std::vector<jv::SetVerifier::Verdict>& verdicts) {
+void CatalogueUpkeep::ShowVerdicts(const std::vector<jv::SetVerifier::Verdict>& verdicts) {
     for (const jv::SetVerifier::Verdict& verdict : verdicts) {
         // The record's own row, whether a filter shows it now or not.
         int32 record = PresentRows().Find(verdict.name);
-        if (record < 0 || record >= m_looks.Count()) continue;
-        bool apart = verdict.verified.verdict != jv::SetVerdict::Good;
-        m_looks.Set(record, jv::GameRowLooks::kItalic, apart);
-        if (apart)
-            m_verdictWords[record] = verdict.verified.words;
-        else
-            m_verdictWords.erase(record);
-        ShowGameNotes(record);
+        m_games.SetVerdict(record, verdict.verified.verdict == jv::SetVerdict::Good,
+                           verdict.verified.words);
     }
-    ShowRowLooks();
+    m_games.ShowLooks();
 }
 
-struct VaulterWindow::Rebuilt {
-    jv::BuildOutcome outcome;
-    RomTable table;
-    int32 count = 0;
-    std::optional<jv::RomArchives> archives;
-    std::optional<jv::RomPathSets> sets;
-};
+void CatalogueUpkeep::LookForFacts() {
+    bool factsFile = access(jv::hostPath(jv::kGameFactsPath).c_str(), F_OK) == 0;
+    m_factsState = factsFile ? FactsState::Unknown : FactsState::Missing;
+}
 
-void VaulterWindow::RebuildOnDemand() {
+bool CatalogueUpkeep::EnsureFacts() {
+    if (m_factsState != FactsState::Unknown) return m_factsState == FactsState::Loaded;
+    jv::GameFactsTable facts = jv::loadGameFacts();
+    if (jv::factsFit(facts, m_games.Names())) {
+        m_factsState = FactsState::Loaded;
+        m_games.ApplyFacts(facts);
+    } else {
+        // Facts of another catalogue: these are gathered anew.
+        m_factsState = FactsState::Missing;
+    }
+    return m_factsState == FactsState::Loaded;
+}
+
+void CatalogueUpkeep::StartGatheringFacts() {
+    if (m_factsState != FactsState::Missing || m_gatherer.joinable()) return;
+    m_factsState = FactsState::Gathering;
+    std::string folder = jvGetMamePath();
+    m_gatherer = std::thread([this, folder, names = m_games.Names()] {
+        jv::GameFactsTable facts = jv::gatherGameFacts(folder, names, m_stopGathering);
+        if (!facts.empty() && !m_stopGathering) jv::saveGameFacts(facts);
+        m_gathered = std::move(facts);
+        // Taken on the window's thread once it has joined this one, or not
+        // at all once the window has gone.
+        m_messenger.SendMessage(jv::code::kFactsGathered);
+    });
+}
+
+void CatalogueUpkeep::TakeGatheredFacts() {
+    if (!m_gatherer.joinable()) return;
+    m_gatherer.join();
+    jv::GameFactsTable facts = std::move(m_gathered);
+    m_gathered.clear();
+    if (facts.empty()) {
+        m_factsState = FactsState::NotGiven;
+    } else {
+        m_factsState = FactsState::Loaded;
+        m_games.ApplyFacts(facts);
+    }
+    if (m_rebuildAfterFacts) {
+        m_rebuildAfterFacts = false;
+        RebuildOnDemand();
+    }
+}
+
+void CatalogueUpkeep::RebuildOnDemand() {
     // One at a time: a second request while one runs is the same request.
     if (m_rebuilder.joinable()) return;
     // Facts being read belong to the list there is; the rebuild follows them.
@@ -177,7 +239,7 @@ void VaulterWindow::RebuildOnDemand() {
     std::vector<std::string> romPaths = m_setup.folders.romPaths;
     m_rebuildCancel = std::make_shared<jv::ListingCancel>();
     m_rebuilder = std::thread([this, folder, romPaths, cancel = m_rebuildCancel] {
-        auto rebuilt = std::make_shared<Rebuilt>();
+        auto rebuilt = std::make_unique<Rebuilt>();
         rebuilt->outcome = jv::buildShowingProgress(
             [](const jv::BuildProgress& progress) { return jvRebuildRomFile(progress); }, cancel);
         if (rebuilt->outcome.written) {
@@ -186,52 +248,33 @@ void VaulterWindow::RebuildOnDemand() {
             rebuilt->archives.emplace(folder + "/ROMS");
             rebuilt->sets.emplace(romPaths);
         }
-        PostTask([this, rebuilt] { TakeRebuilt(*rebuilt); });
+        m_rebuilt = std::move(rebuilt);
+        // Taken on the window's thread once it has joined this one.
+        m_messenger.SendMessage(jv::code::kRebuilt);
     });
 }
 
-void VaulterWindow::TakeRebuilt(Rebuilt& rebuilt) {
+jv::BuildOutcome CatalogueUpkeep::TakeRebuilt() {
+    if (!m_rebuilder.joinable()) return {};
     // The builder has nothing left to do but end.
     m_rebuilder.join();
     m_rebuildCancel.reset();
-    if (!rebuilt.outcome.written) {
-        if (!rebuilt.outcome.failure.empty())
-            status_view->SetText(("Game list not rebuilt: " + rebuilt.outcome.failure).c_str());
-        return;
-    }
-    int32 selected = RecordOfRow(list_view->CurrentSelection(0));
-    if (selected < 0) selected = m_selectedRecord;
-    std::string selectedName =
-        selected >= 0 && selected < m_count ? romTable[static_cast<size_t>(selected)].name : "";
+    std::unique_ptr<Rebuilt> rebuilt = std::move(m_rebuilt);
+    if (!rebuilt->outcome.written) return rebuilt->outcome;
     m_verifier.reset();
-    list_view->MakeEmpty();
-    m_verdictWords.clear();
-    RetireTable();
-    romTable = std::move(rebuilt.table);
-    m_count = rebuilt.count;
+    m_presentRows.reset();
+    m_games.Replace(std::move(rebuilt->table), rebuilt->count, *rebuilt->archives, *rebuilt->sets);
     // The facts were of the old list; they are looked for again when wanted.
-    m_facts.clear();
     m_factsState = FactsState::Unknown;
-    FillList(*rebuilt.archives, *rebuilt.sets);
-    // The same game, wherever the new list has put it.
-    m_selectedRecord = -1;
-    for (int32 record = 0; !selectedName.empty() && record < m_count; ++record)
-        if (romTable[static_cast<size_t>(record)].name == selectedName) m_selectedRecord = record;
-    if (m_findShown.IsActive()) {
-        if (m_findShown.hideClones || m_findShown.hideMachines) EnsureFacts();
-        ShowFilteredRows();
-    } else {
-        ShowMatchCount();
-        if (m_selectedRecord >= 0) {
-            list_view->Select(m_selectedRecord, false);
-            list_view->ScrollToSelection();
-        }
-    }
-    StartVerifying();
+    return rebuilt->outcome;
 }
 
-void VaulterWindow::StopRebuilding() {
-    if (!m_rebuilder.joinable()) return;
-    m_rebuildCancel->Cancel();
-    m_rebuilder.join();
+void CatalogueUpkeep::Stop() {
+    if (m_rebuilder.joinable()) {
+        m_rebuildCancel->Cancel();
+        m_rebuilder.join();
+    }
+    m_verifier.reset();
+    m_stopGathering = true;
+    if (m_gatherer.joinable()) m_gatherer.join();
 }

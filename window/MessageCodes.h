@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The codes of the window's messages: what each control sends, and the
-// launch request the window posts to itself.
+// The codes of the window's messages: what each control sends, the launch
+// request the window posts to itself, and the ends of its background work.
 #pragma once
 
 #include <SupportDefs.h>
@@ -31,6 +31,8 @@ constexpr uint32 kHideMachines = 'fBMA';
 constexpr uint32 kFavouritesOnly = 'fBFA';
 constexpr uint32 kRowMenu = 'fRMN';          // a row's menu asked for
 constexpr uint32 kToggleFavourite = 'fFAV';  // Ctrl+D, or the row menu ("record" names the game)
+constexpr uint32 kFactsGathered = 'fFGA';    // posted by the facts gatherer once it has ended
+constexpr uint32 kRebuilt = 'fRBD';          // posted by the rebuild on demand once it has ended
 
 }  // namespace jv::code
 

@@ -29,9 +29,10 @@
 //   absolute paths.
 // - Shares (catalogue/Shares.h): a few threads for one long, even piece of
 //   work, started and joined by runShares on the thread that calls it: the
-//   parse of ROMList (in the start-up reading, or on the window's
-//   constructor when it reads itself) and the rows' looks (the window's
-//   constructor). Each touches only its own share.
+//   parse of ROMList (in the start-up reading, on the window's constructor
+//   when it reads itself, or in the rebuild on demand) and the rows' looks
+//   (GameList::Fill, in the window's constructor and when a rebuild is
+//   taken). Each touches only its own share.
 // - The tries of ROMS/'s archives: up to seven helpers started by
 //   RomArchives as the listing gives it batches of names, and joined by it
 //   once the folder is listed, on whichever thread reads ROMS/. Each batch
@@ -46,10 +47,34 @@
 //   application's Run waits until every window has; one quit from another
 //   thread is joined by that thread. A window's thread touches its own views
 //   and data, and the display only through the changes it hands over.
-// - The catalogue build: started and joined by QtDisplay::RunWhileShowing,
-//   from the window's constructor on the main thread, which meanwhile only
-//   processes the display's events. It runs the emulator's listings with the
-//   emulator's folder by its absolute path and writes ROMList.
+// - The catalogue build at start: started and joined by
+//   QtDisplay::RunWhileShowing, from CatalogueUpkeep::EnsureCatalogue or
+//   AskAboutChangedEmulator in the window's constructor on the main thread,
+//   which meanwhile only processes the display's events. It runs the
+//   emulator's listings with the emulator's folder by its absolute path and
+//   writes ROMList.
+// - The rebuild on demand (Ctrl+R, the row menu): started by
+//   CatalogueUpkeep::RebuildOnDemand on the window's thread, joined by
+//   CatalogueUpkeep::TakeRebuilt once it has posted kRebuilt, or by
+//   CatalogueUpkeep::Stop (cancelled first) when the window goes. It shows
+//   the progress window, builds and writes ROMList as the build at start
+//   does, notes the catalogue's source, then loads the new ROMList, ROMS/
+//   and MAME's rompath into a table and sets of its own; it touches no view
+//   and nothing of the window's until the window's thread takes them.
+// - The set verifier (catalogue/SetVerifier.h): started by the SetVerifier
+//   that CatalogueUpkeep::StartVerifying makes on the window's thread after
+//   the window shows and after each rebuild; joined by that object's end
+//   (CatalogueUpkeep::Stop, a rebuild taken, the window's end). It runs
+//   "-verifyroms" over copies of the present sets' names and places, writes
+//   the verdicts file and hands each batch of verdicts to the window's
+//   thread as a task of the window's.
+// - The facts gatherer: started by CatalogueUpkeep::StartGatheringFacts on
+//   the window's thread, the first time the find band is used on a catalogue
+//   without facts; joined by CatalogueUpkeep::TakeGatheredFacts once it has
+//   posted kFactsGathered, or by CatalogueUpkeep::Stop (told to stop first).
+//   It runs "-listxml" over a copy of the catalogue's names, writes
+//   GameFacts and keeps the facts for the window's thread to take after the
+//   join.
 #pragma once
 
 #include <CatalogueLoad.h>

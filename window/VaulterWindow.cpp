@@ -1,22 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "VaulterWindow.h"
 
-#include <Alert.h>
 #include <Application.h>
 #include <Catalogue.h>
 #include <Display.h>
-#include <EmulatorKind.h>
 #include <HostPath.h>
 #include <JoyvaultVersion.h>
 #include <MameCfgCopy.h>
 #include <MamePath.h>
 #include <RegularFile.h>
 #include <SettingsFile.h>
-#include <Shares.h>
 #include <TraceLine.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <future>
@@ -26,19 +22,12 @@
 #include <utility>
 #include <vector>
 
-#include "BuildProgressWindow.h"
 #include "MessageCodes.h"
-#include "RomArchives.h"
 #include "WindowPlace.h"
 
 namespace {
 
 constexpr const char* kWindowTitle = "Joyvault Version " JOYVAULT_VERSION;
-
-enum AlertAnswer { kAnswerQuit = 0, kAnswerGoForIt = 1, kAnswerWhat = 2 };
-
-constexpr size_t kRowsPerShare = 5000;
-constexpr unsigned kMostShares = 8;
 
 }  // namespace
 
@@ -49,50 +38,43 @@ VaulterWindow::VaulterWindow(BRect frame, std::future<jv::StartupData> startup)
     VaulterConfigClass settings;
     LoadSettings(settings);
     jvCopyMameCfg();
-    bool asked = EnsureCatalogue();
-    if (!asked && AskAboutChangedEmulator()) asked = true;
-    m_count = jvGetRomCount();
+    bool asked = m_upkeep.EnsureCatalogue();
+    if (!asked && m_upkeep.AskAboutChangedEmulator()) asked = true;
+    int32 count = jvGetRomCount();
     // Without games there is nothing to look for, so nothing to ask the emulator.
-    if (m_count > 0) m_setup = jv::emulatorSetup(jvGetMamePath());
+    if (count > 0) m_upkeep.LearnSetup();
     emulator_program = "mame";
     BuildViews(settings);
+    m_games.ShowIn(list_view, status_view);
     jv::StartupData ahead = jv::takeStartup(startup);
     std::future<jv::RomArchives> archives = ReadRomsFolder(asked, std::move(ahead.archives));
     std::future<jv::RomPathSets> sets = ReadRomPaths(asked, std::move(ahead.romPaths));
-    m_history = jv::GameHistory::Load();
-    m_findShown = jv::loadFindSettings(&m_findFileExisted);
+    m_games.LoadHistory();
+    m_findBand.LoadSettings();
     jvPopulateRoms(romTable, std::move(ahead.catalogue));
-    FillList(archives.get(), sets.get());
+    m_games.Fill(count, archives.get(), sets.get());
     game_view->AddChild(scroll_view);
-    BuildFindBand();
+    BuildFindBand(m_findBand.Restored());
+    m_upkeep.LookForFacts();
+    m_findBand.ShowIn(
+        {find_field, available_check, favourites_check, clones_check, machines_check});
     AddShortcut('r', B_COMMAND_KEY, new BMessage(jv::code::kRebuildList));
-    if (m_findShown.IsActive()) {
-        if (m_findShown.hideClones || m_findShown.hideMachines) EnsureFacts();
-        ShowFilteredRows();
-    }
-    if (settings.selected_rom >= 0 && settings.selected_rom < m_count)
-        m_selectedRecord = settings.selected_rom;
-    list_view->Select(m_filtering ? RowOfRecord(settings.selected_rom) : settings.selected_rom,
-                      false);
-    list_view->ScrollToSelection();
+    m_findBand.ShowRestored();
+    m_games.SelectSaved(settings.selected_rom);
     AddChild(status_view);
-    ShowMatchCount();
-    if (!m_buildFailure.empty())
-        status_view->SetText(("Game list not built: " + m_buildFailure).c_str());
+    m_games.ShowMatchCount();
+    if (!m_upkeep.BuildFailure().empty())
+        status_view->SetText(("Game list not built: " + m_upkeep.BuildFailure()).c_str());
     list_view->MakeFocus();
     // Once the window shows.
-    PostTask([this] { StartVerifying(); });
+    PostTask([this] { m_upkeep.StartVerifying(); });
 }
 
 VaulterWindow::~VaulterWindow() {
-    StopRebuilding();
-    m_verifier.reset();
-    m_stopGathering = true;
-    if (m_gatherer.joinable()) m_gatherer.join();
+    // The background work ends before the views it reports to go.
+    m_upkeep.Stop();
     if (screen_box != nullptr) screen_box->ClearViewBitmap();
     delete screenshot;
-    // The display may hold the list's rows a little longer than the window lives.
-    RetireTable();
 }
 
 void VaulterWindow::LoadSettings(VaulterConfigClass& settings) {
@@ -156,7 +138,7 @@ std::future<jv::RomArchives> VaulterWindow::ReadRomsFolder(bool askedForCatalogu
 // its folder.
 std::future<jv::RomPathSets> VaulterWindow::ReadRomPaths(
     bool askedForCatalogue, std::optional<jv::RomPathSets> ahead) const {
-    std::vector<std::string> folders = m_setup.folders.romPaths;
+    std::vector<std::string> folders = m_upkeep.Setup().folders.romPaths;
     if (!askedForCatalogue && ahead && ahead->Folders() == folders) {
         std::promise<jv::RomPathSets> taken;
         taken.set_value(std::move(*ahead));
@@ -169,91 +151,6 @@ std::future<jv::RomPathSets> VaulterWindow::ReadRomPaths(
     } catch (const std::system_error&) {
         return std::async(std::launch::deferred, read);
     }
-}
-
-bool VaulterWindow::EnsureCatalogue() {
-    if (jvCheckRomFile()) return false;
-    auto* alert = new BAlert("romalert", "My ROMFile doesn't exist.", "Quit", "Go For It", "What?",
-                             B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_WARNING_ALERT);
-    alert->SetShortcut(kAnswerQuit, B_ESCAPE);
-    switch (alert->Go()) {
-        case kAnswerQuit:
-            PostMessage(B_QUIT_REQUESTED);
-            break;
-        default:
-            BuildCatalogue();
-            break;
-    }
-    return true;
-}
-
-void VaulterWindow::BuildCatalogue(Build build) {
-    // Today's MAME takes seconds over its listing, and a broken one may hang:
-    // a small window counts the games meanwhile and can cancel the build.
-    jv::BuildOutcome outcome = jv::buildShowingProgress([build](const jv::BuildProgress& progress) {
-        return build == Build::Anew ? jvRebuildRomFile(progress) : jvCreateRomFile(progress);
-    });
-    m_buildFailure = outcome.failure;
-    if (outcome.written) NoteCatalogueSource();
-}
-
-void VaulterWindow::FillList(const jv::RomArchives& archives, const jv::RomPathSets& sets) {
-    // The table holds at least the count once loaded; the bound keeps a row
-    // from ever standing for a record that is not there.
-    m_count = std::clamp<int32>(m_count, 0, static_cast<int32>(romTable.size()));
-    m_finder.SetCatalogue(romTable.data(), m_count);
-    bool history = m_history.Size() > 0;
-    std::vector<std::uint8_t> looks(static_cast<size_t>(m_count), 0);
-    // A few threads at a time, each on records of its own.
-    std::vector<size_t> bounds = jv::shareBounds(looks.size(), kRowsPerShare, kMostShares);
-    std::vector<std::vector<std::pair<int32, std::string>>> tips(bounds.size());
-    jv::runShares(bounds, [&](size_t k) {
-        for (size_t i = bounds[k]; i < bounds[k + 1]; ++i) {
-            const ROMType& record = romTable[i];
-            // ROMS/ beside the launcher first, as always; then MAME's own rompath.
-            bool present = archives.Present(record.name) || sets.Present(record.name);
-            if (!present) looks[i] |= jv::GameRowLooks::kGreyed;
-            auto row = static_cast<int32>(i);
-            m_finder.SetFlag(row, jv::GameFinder::kPresent, present);
-            const jv::GamePlays* plays = history ? m_history.Find(record.name) : nullptr;
-            if (plays == nullptr) continue;
-            if (plays->favourite) looks[i] |= jv::GameRowLooks::kMarked;
-            tips[k].emplace_back(row, jv::playedText(*plays));
-            m_finder.SetFlag(row, jv::GameFinder::kFavourite, plays->favourite);
-        }
-    });
-    m_looks.Reset(romTable.data(), m_count, m_tableKeeper, std::move(looks));
-    for (auto& share : tips)
-        for (auto& [record, tip] : share) m_looks.SetToolTip(record, std::move(tip));
-    m_presentRows.reset();
-    // A filter restored from the last time fills the list itself.
-    if (m_findShown.IsActive()) return;
-    list_view->SetRowSource(m_looks.Rows());
-}
-
-void VaulterWindow::ShowRowLooks() {
-    list_view->SetRowSource(m_looks.Rows(m_filtering ? m_rowRecords : nullptr));
-}
-
-void VaulterWindow::RetireTable() {
-    // Moving the table moves none of its records.
-    m_tableKeeper->retired = std::move(romTable);
-    m_tableKeeper = std::make_shared<TableKeeper>();
-}
-
-const jv::RowsByName& VaulterWindow::PresentRows() {
-    if (!m_presentRows) {
-        m_presentRows.emplace(romTable.data(), m_count, [this](int32 record) {
-            return m_finder.HasFlag(record, jv::GameFinder::kPresent);
-        });
-    }
-    return *m_presentRows;
-}
-
-const ROMType* VaulterWindow::RecordAt(int32 row) const {
-    int32 record = RecordOfRow(row);
-    if (record < 0 || record >= static_cast<int32>(romTable.size())) return nullptr;
-    return &romTable[static_cast<size_t>(record)];
 }
 
 void VaulterWindow::MessageReceived(BMessage* message) {
@@ -271,7 +168,7 @@ void VaulterWindow::MessageReceived(BMessage* message) {
             EndGame();
             break;
         case jv::code::kRebuildList:
-            RebuildOnDemand();
+            m_upkeep.RebuildOnDemand();
             break;
         case jv::code::kChooseMame:
             ChooseEmulator("mame");
@@ -301,28 +198,34 @@ void VaulterWindow::MessageReceived(BMessage* message) {
             FlipOption(jv::option::kSound);
             break;
         case jv::code::kFindTyped:
-            FindTyped();
+            m_findBand.FindTyped();
             break;
         case jv::code::kClearFind:
-            ClearFind();
+            m_findBand.ClearFind();
             break;
         case jv::code::kFindToList:
             FindToList();
             break;
         case jv::code::kFocusFind:
-            FocusFind();
+            m_findBand.FocusFind();
             break;
         case jv::code::kAvailableOnly:
         case jv::code::kHideClones:
         case jv::code::kHideMachines:
         case jv::code::kFavouritesOnly:
-            FilterBoxClicked();
+            m_findBand.FilterBoxClicked();
             break;
         case jv::code::kRowMenu:
             ShowRowMenu(message);
             break;
         case jv::code::kToggleFavourite:
             ToggleFavourite(message);
+            break;
+        case jv::code::kFactsGathered:
+            TakeGatheredFacts();
+            break;
+        case jv::code::kRebuilt:
+            TakeRebuilt();
             break;
         default:
             BWindow::MessageReceived(message);
@@ -344,11 +247,8 @@ bool VaulterWindow::QuitRequested() {
     config.frame_top = frame.top;
     config.frame_right = frame.right;
     config.frame_bottom = frame.bottom;
-    // The record, whatever row a filter gave it; without a filter the two are one.
-    int32 selected = list_view->CurrentSelection(0);
-    config.selected_rom = selected;
-    if (m_filtering) config.selected_rom = selected >= 0 ? RecordOfRow(selected) : m_selectedRecord;
-    SaveFindSettings();
+    config.selected_rom = m_games.SavedSelection();
+    m_findBand.SaveSettings();
     config.emulator_choice = emulator_program == "mame" ? 0 : 1;
     for (int i = 0; i < jv::option::kCount; ++i) {
         std::string index = std::to_string(i);

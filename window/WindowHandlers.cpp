@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the window does with each message: show the selected game, launch it,
-// and keep the working options in step with the controls.
+// keep the working options in step with the controls, and take what the
+// band and the upkeep hand back.
 
 #include <Emulator.h>
 #include <EmulatorKind.h>
@@ -23,40 +24,32 @@ constexpr int32 kGameInfoTab = 0;
 
 }  // namespace
 
-const ROMType* VaulterWindow::SelectedRecord(int32* index) const {
-    *index = list_view->CurrentSelection(0);
-    if (!list_view->IsItemSelected(*index)) return nullptr;
-    return RecordAt(*index);
-}
-
 void VaulterWindow::ShowSelection(BMessage* message) {
     // A list emptied for a new filter says its selection went; nothing to show.
     int32 posted = 0;
     if (message->FindInt32("index", &posted) == B_OK && posted < 0) return;
     int32 index = -1;
-    const ROMType* record = SelectedRecord(&index);
+    const ROMType* record = m_games.SelectedRecord(&index);
     if (record == nullptr) return;
-    m_selectedRecord = RecordOfRow(index);
-    bool quiet = m_quietSelections > 0;
-    if (quiet) --m_quietSelections;
+    m_games.NoteSelected(index);
     // The same game again under a new filter: the status line keeps the count.
-    if (!quiet)
-        status_view->SetText(
-            ("Number " + std::to_string(RecordOfRow(index)) + " in list loads " + record->name)
-                .c_str());
+    if (!m_games.TakeQuietSelection())
+        status_view->SetText(("Number " + std::to_string(m_games.RecordOfRow(index)) +
+                              " in list loads " + record->name)
+                                 .c_str());
     if (tab_view->Selection() != kGameInfoTab) return;
     ShowGameInfo(*record);
 }
 
 void VaulterWindow::ShowChosenPage() {
     int32 index = -1;
-    const ROMType* record = SelectedRecord(&index);
+    const ROMType* record = m_games.SelectedRecord(&index);
     if (record == nullptr || tab_view->Selection() != kGameInfoTab) return;
     ShowGameInfo(*record);
 }
 
 void VaulterWindow::ShowGameInfo(const ROMType& record) {
-    ShowScreenshot(jv::screenshotPath(record.name, m_setup.folders));
+    ShowScreenshot(jv::screenshotPath(record.name, m_upkeep.Setup().folders));
     info_name->SetText(("ROM Name: " + record.name).c_str());
     info_desc->SetText(("Game Name: " + record.desc).c_str());
     info_year->SetText(("Game Year: " + record.year).c_str());
@@ -86,10 +79,10 @@ void VaulterWindow::AnnounceLaunch() {
     // that could not answer, and must not get a game after the game.
     if (m_gameRounds > 0) return;
     int32 index = -1;
-    const ROMType* record = SelectedRecord(&index);
+    const ROMType* record = m_games.SelectedRecord(&index);
     if (record == nullptr) return;
     status_view->SetText(
-        ("*Number " + std::to_string(RecordOfRow(index)) + " in list loads " + record->name)
+        ("*Number " + std::to_string(m_games.RecordOfRow(index)) + " in list loads " + record->name)
             .c_str());
     PostMessage(jv::code::kLaunch);
 }
@@ -102,7 +95,7 @@ void VaulterWindow::Launch() {
     int changed = chdir(folder.c_str());
     status_view->SetText(folder.c_str());
     if (changed != 0) status_view->SetText("CWD Failed");
-    const ROMType* record = RecordAt(index);
+    const ROMType* record = m_games.RecordAt(index);
     if (record == nullptr) return;
     if (const char* why = jv::whyRomNameIsNotLaunchable(record->name)) {
         const std::string shown = record->name.substr(0, record->name.find('\0'));
@@ -126,7 +119,7 @@ void VaulterWindow::Launch() {
     jv::CommandLine line = kind == jv::EmulatorKind::Current ? jv::currentCommandLine(request)
                                                              : jv::classicCommandLine(request);
     jv::printTraceLine("Complete command line: " + line.printed);
-    CountPlay(RecordOfRow(index));
+    m_games.CountPlay(m_games.RecordOfRow(index));
     int status = RunGame(*record, line.shell);
     TellOutcome(jv::launchOutcome(request.program, request.romName, kind, status));
 }
@@ -139,9 +132,9 @@ int VaulterWindow::RunGame(const ROMType& record, const std::string& command) {
     status_view->SetText(("Running " + record.name + " until it ends").c_str());
     // Blocks this window's thread until the emulator exits; input waits meanwhile.
     // The game has the machine to itself: no set is verified meanwhile.
-    if (m_verifier) m_verifier->GameStarting();
+    m_upkeep.GameStarting();
     int status = jv::runEmulatorCommand(command);
-    if (m_verifier) m_verifier->GameEnded();
+    m_upkeep.GameEnded();
     status_view->SetText(shown.c_str());
     // Queued behind everything that arrived while the game ran.
     PostMessage(jv::code::kGameEnded);
@@ -176,4 +169,55 @@ void VaulterWindow::ToggleResolution() {
 
 void VaulterWindow::TakeResolutionText(BTextControl* field, std::string* text) {
     *text = field->Text();
+}
+
+void VaulterWindow::FindToList() {
+    list_view->MakeFocus();
+    if (list_view->CountItems() > 0) list_view->Select(0);
+    list_view->ScrollToSelection();
+}
+
+void VaulterWindow::ShowRowMenu(BMessage* message) {
+    int32 row = -1;
+    float x = 0, y = 0;
+    message->FindInt32("index", &row);
+    message->FindFloat("x", &x);
+    message->FindFloat("y", &y);
+    int32 record = m_games.RecordOfRow(row);
+    if (record < 0) return;
+    BPopUpMenu menu("jvRowMenu");
+    for (BMenuItem* item : RowMenuItems(record)) menu.AddItem(item);
+    BMenuItem* chosen = menu.Go(BPoint(x, y));
+    if (chosen != nullptr && chosen->Message() != nullptr) PostMessage(chosen->Message());
+}
+
+std::vector<BMenuItem*> VaulterWindow::RowMenuItems(int32 record) {
+    bool favourite = m_games.IsFavourite(record);
+    auto* toggle = new BMessage(jv::code::kToggleFavourite);
+    toggle->AddInt32("record", record);
+    return {new BMenuItem(favourite ? "Remove from Favourites" : "Add to Favourites", toggle),
+            new BMenuItem("Rebuild Game List", new BMessage(jv::code::kRebuildList))};
+}
+
+void VaulterWindow::ToggleFavourite(BMessage* message) {
+    int32 record = -1;
+    if (message->FindInt32("record", &record) != B_OK)
+        record = m_games.RecordOfRow(list_view->CurrentSelection(0));
+    m_games.ToggleFavourite(record);
+}
+
+void VaulterWindow::TakeGatheredFacts() {
+    m_upkeep.TakeGatheredFacts();
+    m_findBand.ShowGatheredFacts();
+}
+
+void VaulterWindow::TakeRebuilt() {
+    jv::BuildOutcome outcome = m_upkeep.TakeRebuilt();
+    if (!outcome.written) {
+        if (!outcome.failure.empty())
+            status_view->SetText(("Game list not rebuilt: " + outcome.failure).c_str());
+        return;
+    }
+    m_findBand.ShowRebuilt();
+    m_upkeep.StartVerifying();
 }

@@ -156,3 +156,40 @@ void VaulterWindow::AddTabs() {
     mame_tab_item->SetLabel("Mame Config");
     mame_tab->SetViewColor(155, 245, 155, 0);
 }
+
+void VaulterWindow::BuildFindBand(const jv::FindSettings& shown) {
+    // The free band right of "Launch Using", level with it.
+    BRect band(button_box->Frame().right + 10, button_box->Frame().top, 692,
+               button_box->Frame().bottom);
+    find_band = new VaulterBand(band, "jvFindBand");
+    float width = band.Width();
+    // A commit that differs from what was typed key by key finds as well.
+    find_field = new VaulterFindField(BRect(0, 0, width, 20), "jvFindField", "Find",
+                                      new BMessage(jv::code::kFindTyped), kLeftTop, kControlFlags);
+    find_field->SetText(shown.words.c_str());
+    find_field->SetModificationMessage(new BMessage(jv::code::kFindTyped));
+    auto box = [](BRect frame, const char* name, const char* label, uint32 code, bool on) {
+        auto* check =
+            new BCheckBox(frame, name, label, new BMessage(code), kLeftTop, kControlFlags);
+        if (on) check->SetValue(B_CONTROL_ON);
+        return check;
+    };
+    available_check = box(BRect(0, 24, 150, 40), "jvAvailableOnly", "Available only",
+                          jv::code::kAvailableOnly, shown.availableOnly);
+    favourites_check = box(BRect(160, 24, width, 40), "jvFavouritesOnly", "Favourites only",
+                           jv::code::kFavouritesOnly, shown.favouritesOnly);
+    clones_check = box(BRect(0, 42, width, 58), "jvHideClones", "Hide clones",
+                       jv::code::kHideClones, shown.hideClones);
+    machines_check =
+        box(BRect(0, 59, width, band.Height()), "jvHideMachines",
+            "Hide mechanical, BIOS and not working", jv::code::kHideMachines, shown.hideMachines);
+    for (BView* view : std::initializer_list<BView*>{find_field, available_check, favourites_check,
+                                                     clones_check, machines_check})
+        find_band->AddChild(view);
+    game_view->AddChild(find_band);
+
+    AddShortcut('f', B_COMMAND_KEY, new BMessage(jv::code::kFocusFind));
+    AddShortcut('/', 0, new BMessage(jv::code::kFocusFind));
+    AddShortcut('d', B_COMMAND_KEY, new BMessage(jv::code::kToggleFavourite));
+    list_view->SetRowMenuMessage(new BMessage(jv::code::kRowMenu));
+}
