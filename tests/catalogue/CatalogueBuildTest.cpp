@@ -7,6 +7,8 @@
 #include <MamePath.h>
 #include <StandInEmulator.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -180,6 +182,55 @@ TEST_F(CatalogueBuildTest, WithoutTheSettingsFolderNothingIsWrittenAndStandardEr
               "jvCreateRomFile: no game list written: ROMList could not be written\n");
     EXPECT_EQ(output.Text(), "jvCreateRomFile\n");
     EXPECT_FALSE(jvCheckRomFile());
+}
+
+// Lowers the limit on the size of a file this process writes, with SIGXFSZ
+// ignored so that a write past it fails with EFBIG instead of ending the test.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldAction = signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = m_old;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        signal(SIGXFSZ, m_oldAction);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    sighandler_t m_oldAction = SIG_DFL;
+};
+
+// A disk that fills part way: the stream takes the first block, then every
+// write fails. The list is some 100 KB, so that the last block, too, goes
+// past the stream's buffer and nothing is left for the final flush to fail on.
+TEST_F(CatalogueBuildTest, AWriteCutShortLeavesTheOldCatalogueAndSaysItWasNotWritten) {
+    const std::string old = "1\nold\nOld Game\n1970\nOld Co\nN/A\nN/A\n";
+    jv::test::writeFile(settings.RomList(), old);
+    RomTable games;
+    for (int k = 0; k < 1000; ++k)
+        games.push_back(game("g" + std::to_string(k), std::string(80, 'a') + std::to_string(k),
+                             "1990", "Some Co"));
+    auto source = [&](const std::string&) { return games; };
+    jv::test::CapturedOutput output;
+    jv::test::captureStderr();
+    jv::BuildOutcome outcome;
+    {
+        FileSizeLimit limit(16 * 1024);
+        outcome = jv::buildRomFile(emulator.Folder(), source);
+    }
+    EXPECT_EQ(jv::test::capturedStderr(),
+              "jvCreateRomFile: no game list written: ROMList could not be written\n");
+    EXPECT_FALSE(outcome.written);
+    EXPECT_EQ(outcome.failure, "ROMList could not be written");
+    EXPECT_EQ(readFile(settings.RomList()), old);
+    EXPECT_FALSE(jv::test::exists(settings.RomList() + ".new"));
 }
 
 TEST_F(CatalogueBuildTest, TheGamesOfAnotherSourceAreSortedAndWrittenAlike) {

@@ -276,6 +276,12 @@ TEST(EmptyElementFilterTest, GivesTheGamesOfTheUnfilteredReadingForTrickyDocumen
         {"an empty element line in a comment",
          head + "<mame>\n<!-- \n<rom/>\n -->\n<machine name=\"a\"><description>A</description>\n"
                 "</machine>\n</mame>\n"},
+        {"a CDATA section in a machine that holds \"]>\" and an end tag",
+         head + "<mame>\n<machine name=\"a\"><![CDATA[x]>\n</machine>\n]]>\n"
+                "<description>A</description>\n<rom name=\"a.bin\"/>\n</machine>\n</mame>\n"},
+        {"a comment in a machine that holds \"->\" and an end tag",
+         head + "<mame>\n<machine name=\"a\"><!-- x ->\n</machine>\n-->\n"
+                "<description>A</description>\n<rom name=\"a.bin\"/>\n</machine>\n</mame>\n"},
         {"an empty element in the document type",
          head + "<!DOCTYPE mame [\n<rom/>\n]>\n<mame>\n<machine name=\"a\"><description>A"
                 "</description></machine>\n</mame>\n"},
