@@ -41,7 +41,7 @@ std::FILE* openRomFile() {
 jv::RomFileLoad readOpenRomFile(std::FILE* file, RomTable& romTable) {
     jv::RomFileLoad load;
     jv::StreamLines lines(file);
-    load.count = jv::readRomFileCount(lines);
+    load.count = jv::readRomFileCount(lines, &load.cut);
     if (romTable.size() < static_cast<size_t>(load.count)) romTable.resize(load.count);
     load.recordsRead = jv::readRomFileRecords(lines, romTable.data(), load.count);
     return load;
@@ -160,6 +160,13 @@ bool takeRomFileAhead(RomTable& romTable, jv::RomFileAhead& ahead, jv::RomFileLo
 }
 
 void printLoad(const RomTable& romTable, const jv::RomFileLoad& load) {
+    // The build never writes such a count; a file that holds one was made
+    // elsewhere, and its user is told why games are missing.
+    if (load.cut)
+        std::fprintf(stderr,
+                     "jvPopulateRoms: ROMList counts more than %d games; only the first %d are "
+                     "read\n",
+                     jv::kRomCountBound, jv::kRomCountBound);
     jv::printTraceLine(std::to_string(load.count));
     jv::printTraceLine(load.recordsRead > 0 ? romTable[load.recordsRead - 1].desc : "");
 }

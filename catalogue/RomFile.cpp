@@ -96,11 +96,14 @@ void writeRomFile(std::FILE* out, const ROMType* table, const std::vector<std::u
     }
 }
 
-int readRomFileCount(LineSource& lines) {
+int readRomFileCount(LineSource& lines, bool* cut) {
     std::string_view line;
     while (lines.Next(line)) {
-        if (line.find_first_not_of(" \t\v\f\r") != std::string_view::npos)
-            return boundedRomCount(leadingDecimal(line));
+        if (line.find_first_not_of(" \t\v\f\r") != std::string_view::npos) {
+            int written = leadingDecimal(line);
+            if (cut != nullptr) *cut = written > kRomCountBound;
+            return boundedRomCount(written);
+        }
     }
     return 0;
 }

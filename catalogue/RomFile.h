@@ -42,13 +42,14 @@ void writeRomFile(std::FILE* out, const ROMType* table, int count);
 void writeRomFile(std::FILE* out, const ROMType* table, const std::vector<std::uint32_t>& order);
 
 // The count of line 1, after any white space before it: 0 when it cannot be
-// read or is negative, and never above kRomCountBound. The rest of its line
-// is not read.
-int readRomFileCount(LineSource& lines);
+// read or is negative, and never above kRomCountBound; `cut`, when given, says
+// whether line 1 counted more. The rest of its line is not read.
+int readRomFileCount(LineSource& lines, bool* cut = nullptr);
 
 struct RomFileLoad {
     int count = 0;        // the bounded count of line 1
     int recordsRead = 0;  // records of which the file held at least one line
+    bool cut = false;     // line 1 counted more than kRomCountBound
 };
 
 // ROMList's text held whole: its count and records into `table`, first grown
