@@ -19,7 +19,7 @@ struct Field {
 
 // The six lines of a record, in file order.
 constexpr Field kFields[] = {
-    {&ROMType::name, Form::Word},      {&ROMType::desc, Form::Line},
+    {&ROMType::name, Form::Line},      {&ROMType::desc, Form::Line},
     {&ROMType::year, Form::Word},      {&ROMType::manu, Form::Line},
     {&ROMType::reserved1, Form::Word}, {&ROMType::reserved2, Form::Word},
 };

@@ -8,13 +8,15 @@
 // Every line ends in a line feed; there is no header or quoting. One CR before
 // a line feed belongs to the line end, not to the value (a file saved by a
 // Windows editor reads as its original): a value that ends in CR itself is
-// written with one CR more. `desc` and `manu` are otherwise whole lines, kept
-// byte for byte (trailing blanks, CR and NUL included). The four others are
-// words: a word value is the first word of its line (TextScan.h), so a tail
-// after it or an empty line moves no later value. A line past kLongestLine
-// (LineSource.h) keeps its first kLongestLine bytes. A file whose word values
-// are single non-empty words and whose titles and manufacturers hold no line
-// feed and end in no CR reads as it always has.
+// written with one CR more. `name`, `desc` and `manu` are otherwise whole
+// lines, kept byte for byte (blanks, CR and NUL included): today's MAME may
+// name a machine with a blank in it, and a name cut at the blank would launch
+// another game. The three others are words: a word value is the first word of
+// its line (TextScan.h), so a tail after it or an empty line moves no later
+// value. A line past kLongestLine (LineSource.h) keeps its first kLongestLine
+// bytes. A file whose names and word values are single non-empty words and
+// whose titles and manufacturers hold no line feed and end in no CR reads as
+// it always has.
 #pragma once
 
 #include <SettingsFolder.h>

@@ -137,7 +137,7 @@ bool byteLess(const ROMType& a, const ROMType& b) {
 std::vector<ROMType> asStored(std::vector<ROMType> games) {
     std::stable_sort(games.begin(), games.end(), byteLess);
     for (ROMType& game : games) {
-        for (std::string* word : {&game.name, &game.year, &game.reserved1, &game.reserved2})
+        for (std::string* word : {&game.year, &game.reserved1, &game.reserved2})
             *word = wordOf(*word);
     }
     return games;
