@@ -2,6 +2,7 @@
 #include "CatalogueLoad.h"
 
 #include <HostPath.h>
+#include <RegularFile.h>
 #include <TraceLine.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -118,6 +119,26 @@ private:
 }  // namespace
 
 namespace jv {
+
+std::string whyRomFileCannotBeRead() {
+    int descriptor =
+        open(jv::hostPath(jv::kRomListPath).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) return errno == ENOENT ? "" : openErrorText(errno);
+    struct stat status {};
+    std::string why;
+    if (fstat(descriptor, &status) != 0)
+        why = openErrorText(errno);
+    else if (S_ISDIR(status.st_mode))
+        why = "it is a folder";
+    else if (S_ISFIFO(status.st_mode))
+        why = "it is a FIFO";
+    else if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        why = "it is a device";
+    else if (!S_ISREG(status.st_mode))
+        why = "it is not a regular file";
+    close(descriptor);
+    return why;
+}
 
 RomFileAhead readRomFileAhead(const std::string& path) {
     RomFileAhead ahead;
