@@ -4,12 +4,11 @@
 #include <CatalogueBuild.h>
 #include <CatalogueLoad.h>
 #include <EmulatorListings.h>
+#include <FileSizeLimit.h>
 #include <MamePath.h>
 #include <OrdinaryUser.h>
 #include <StandInEmulator.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -225,29 +224,6 @@ TEST_F(CatalogueBuildTest, ARebuildWritesThroughALinkToARegularFile) {
     EXPECT_EQ(readFile(kept), readFile(kData + "/ROMList.expected"));
 }
 
-// Lowers the limit on the size of a file this process writes, with SIGXFSZ
-// ignored so that a write past it fails with EFBIG instead of ending the test.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldAction = signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = m_old;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        signal(SIGXFSZ, m_oldAction);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_old{};
-    sighandler_t m_oldAction = SIG_DFL;
-};
-
 // A disk that fills part way: the stream takes the first block, then every
 // write fails. The list is some 100 KB, so that the last block, too, goes
 // past the stream's buffer and nothing is left for the final flush to fail on.
@@ -263,7 +239,7 @@ TEST_F(CatalogueBuildTest, AWriteCutShortLeavesTheOldCatalogueAndSaysItWasNotWri
     jv::test::captureStderr();
     jv::BuildOutcome outcome;
     {
-        FileSizeLimit limit(16 * 1024);
+        jv::test::FileSizeLimit limit(16 * 1024);
         outcome = jv::buildRomFile(emulator.Folder(), source);
     }
     EXPECT_EQ(jv::test::capturedStderr(),
