@@ -76,9 +76,8 @@ void copyMameCfg(const std::string& emulatorFolder) {
         // renamed over it: a link at the destination is replaced, not followed.
         AtomicFile out(destination, 0664, AtomicFile::Durability::Unsynced,
                        AtomicFile::Links::Replace);
-        if (out.Stream() == nullptr)
-            why = openErrorText(out.Error());
-        else if (why = copyLines(in, out.Stream()); why.empty() && !out.Commit())
+        if (out.Stream() != nullptr) why = copyLines(in, out.Stream());
+        if (why.empty() && (out.Stream() == nullptr || !out.Commit()))
             why = openErrorText(out.Error());
     }
     std::fclose(in);

@@ -239,7 +239,7 @@ TEST_F(CatalogueBuildTest, AWriteCutShortLeavesTheOldCatalogueAndSaysItWasNotWri
     jv::test::captureStderr();
     jv::BuildOutcome outcome;
     {
-        jv::test::FileSizeLimit limit(16 * 1024);
+        jv::test::FileSizeLimit limit(rlim_t{16} * 1024);
         outcome = jv::buildRomFile(emulator.Folder(), source);
     }
     EXPECT_EQ(jv::test::capturedStderr(),
