@@ -9,9 +9,9 @@
 // a line feed belongs to the line end, not to the value (a file saved by a
 // Windows editor reads as its original): a value that ends in CR itself is
 // written with one CR more. `name`, `desc` and `manu` are otherwise whole
-// lines, kept byte for byte (blanks, CR and NUL included): today's MAME may
-// name a machine with a blank in it, and a name cut at the blank would launch
-// another game. The three others are words: a word value is the first word of
+// lines, kept byte for byte (blanks, CR and NUL included): an XML listing
+// may name a machine with a blank in it, and a name cut at the blank would
+// launch another game. The three others are words: a word value is the first word of
 // its line (TextScan.h), so a tail after it or an empty line moves no later
 // value. A line past kLongestLine (LineSource.h) keeps its first kLongestLine
 // bytes. A file whose names and word values are single non-empty words and

@@ -34,7 +34,7 @@ std::string copyLines(std::FILE* in, std::FILE* out) {
     off_t copied = 0;
     while ((length = std::fread(block, 1, sizeof block, in)) > 0) {
         copied += static_cast<off_t>(length);
-        if (copied > jv::kLargestMameCfg) return "mame.cfg grew while it was copied";
+        if (copied > jv::kLargestMameCfg) return "mame.cfg grew past its bound while it was copied";
         if (std::fwrite(block, 1, length, out) != length) return jv::openErrorText(errno);
         last = block[length - 1];
     }
