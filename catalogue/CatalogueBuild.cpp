@@ -27,8 +27,16 @@ BuildOutcome createRomFile(const std::string& emulatorFolder, const GameSource& 
 }
 
 BuildOutcome buildRomFile(const std::string& emulatorFolder, const GameSource& source) {
-    ListedGames listed = source(emulatorFolder);
     BuildOutcome outcome;
+    // What the user put at ROMList's name is theirs: no listing is run to
+    // replace it.
+    if (std::string why = whyRomFileCannotBeRead(); !why.empty()) {
+        outcome.failure = "ROMList cannot be read (" + why + "); it is left as it is";
+        std::fprintf(stderr, "jvCreateRomFile: no game list written: %s\n",
+                     outcome.failure.c_str());
+        return outcome;
+    }
+    ListedGames listed = source(emulatorFolder);
     if (listed.Failed())
         outcome.failure = listed.failure;
     else if (listed.games.empty())

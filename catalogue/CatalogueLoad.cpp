@@ -2,6 +2,7 @@
 #include "CatalogueLoad.h"
 
 #include <HostPath.h>
+#include <RegularFile.h>
 #include <TraceLine.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -41,7 +42,7 @@ std::FILE* openRomFile() {
 jv::RomFileLoad readOpenRomFile(std::FILE* file, RomTable& romTable) {
     jv::RomFileLoad load;
     jv::StreamLines lines(file);
-    load.count = jv::readRomFileCount(lines);
+    load.count = jv::readRomFileCount(lines, &load.cut);
     if (romTable.size() < static_cast<size_t>(load.count)) romTable.resize(load.count);
     load.recordsRead = jv::readRomFileRecords(lines, romTable.data(), load.count);
     return load;
@@ -119,6 +120,26 @@ private:
 
 namespace jv {
 
+std::string whyRomFileCannotBeRead() {
+    int descriptor =
+        open(jv::hostPath(jv::kRomListPath).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) return errno == ENOENT ? "" : openErrorText(errno);
+    struct stat status {};
+    std::string why;
+    if (fstat(descriptor, &status) != 0)
+        why = openErrorText(errno);
+    else if (S_ISDIR(status.st_mode))
+        why = "it is a folder";
+    else if (S_ISFIFO(status.st_mode))
+        why = "it is a FIFO";
+    else if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        why = "it is a device";
+    else if (!S_ISREG(status.st_mode))
+        why = "it is not a regular file";
+    close(descriptor);
+    return why;
+}
+
 RomFileAhead readRomFileAhead(const std::string& path) {
     RomFileAhead ahead;
     // Only a plain file is read ahead; a pipe in its place must not hold the thread.
@@ -160,6 +181,13 @@ bool takeRomFileAhead(RomTable& romTable, jv::RomFileAhead& ahead, jv::RomFileLo
 }
 
 void printLoad(const RomTable& romTable, const jv::RomFileLoad& load) {
+    // The build never writes such a count; a file that holds one was made
+    // elsewhere, and its user is told why games are missing.
+    if (load.cut)
+        std::fprintf(stderr,
+                     "jvPopulateRoms: ROMList counts more than %d games; only the first %d are "
+                     "read\n",
+                     jv::kRomCountBound, jv::kRomCountBound);
     jv::printTraceLine(std::to_string(load.count));
     jv::printTraceLine(load.recordsRead > 0 ? romTable[load.recordsRead - 1].desc : "");
 }

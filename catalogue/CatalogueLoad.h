@@ -24,6 +24,12 @@ int jvGetRomCount();
 
 namespace jv {
 
+// Why what stands at ROMList's name cannot be read as a catalogue ("it is a
+// FIFO", "it is a folder", "it is a device", or the open's own error), for
+// the user; empty when ROMList is missing or a plain file that can be read.
+// Like jvCheckRomFile it never waits on a pipe.
+std::string whyRomFileCannotBeRead();
+
 // ROMList as read ahead while the display starts (readRomFileAhead): read
 // into a table of kMaxRoms records, or as many as the file counts when that
 // is more, and which file it was.

@@ -3,6 +3,8 @@
 
 #include <Emulator.h>
 
+#include <cstdio>
+
 #include "EmulatorKind.h"
 #include "XmlListing.h"
 
@@ -40,6 +42,15 @@ ListedGames readEitherKind(const std::string& emulatorFolder, const BuildProgres
                              xml.isMame ? EmulatorKind::Current : EmulatorKind::Classic);
     if (xml.isMame) {
         reportCutListing(xml.gamesRead);
+        if (xml.namelessMachines == 1)
+            std::fprintf(stderr,
+                         "jvCreateRomFile: the listing holds 1 machine without a name; it is "
+                         "left out\n");
+        else if (xml.namelessMachines > 1)
+            std::fprintf(stderr,
+                         "jvCreateRomFile: the listing holds %d machines without a name; they "
+                         "are left out\n",
+                         xml.namelessMachines);
         listed.failure = xml.failure;
         return listed;
     }

@@ -19,7 +19,7 @@ struct Field {
 
 // The six lines of a record, in file order.
 constexpr Field kFields[] = {
-    {&ROMType::name, Form::Word},      {&ROMType::desc, Form::Line},
+    {&ROMType::name, Form::Line},      {&ROMType::desc, Form::Line},
     {&ROMType::year, Form::Word},      {&ROMType::manu, Form::Line},
     {&ROMType::reserved1, Form::Word}, {&ROMType::reserved2, Form::Word},
 };
@@ -96,11 +96,14 @@ void writeRomFile(std::FILE* out, const ROMType* table, const std::vector<std::u
     }
 }
 
-int readRomFileCount(LineSource& lines) {
+int readRomFileCount(LineSource& lines, bool* cut) {
     std::string_view line;
     while (lines.Next(line)) {
-        if (line.find_first_not_of(" \t\v\f\r") != std::string_view::npos)
-            return boundedRomCount(leadingDecimal(line));
+        if (line.find_first_not_of(" \t\v\f\r") != std::string_view::npos) {
+            int written = leadingDecimal(line);
+            if (cut != nullptr) *cut = written > kRomCountBound;
+            return boundedRomCount(written);
+        }
     }
     return 0;
 }

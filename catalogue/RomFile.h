@@ -8,13 +8,15 @@
 // Every line ends in a line feed; there is no header or quoting. One CR before
 // a line feed belongs to the line end, not to the value (a file saved by a
 // Windows editor reads as its original): a value that ends in CR itself is
-// written with one CR more. `desc` and `manu` are otherwise whole lines, kept
-// byte for byte (trailing blanks, CR and NUL included). The four others are
-// words: a word value is the first word of its line (TextScan.h), so a tail
-// after it or an empty line moves no later value. A line past kLongestLine
-// (LineSource.h) keeps its first kLongestLine bytes. A file whose word values
-// are single non-empty words and whose titles and manufacturers hold no line
-// feed and end in no CR reads as it always has.
+// written with one CR more. `name`, `desc` and `manu` are otherwise whole
+// lines, kept byte for byte (blanks, CR and NUL included): an XML listing
+// may name a machine with a blank in it, and a name cut at the blank would
+// launch another game. The three others are words: a word value is the first word of
+// its line (TextScan.h), so a tail after it or an empty line moves no later
+// value. A line past kLongestLine (LineSource.h) keeps its first kLongestLine
+// bytes. A file whose names and word values are single non-empty words and
+// whose titles and manufacturers hold no line feed and end in no CR reads as
+// it always has.
 #pragma once
 
 #include <SettingsFolder.h>
@@ -42,13 +44,14 @@ void writeRomFile(std::FILE* out, const ROMType* table, int count);
 void writeRomFile(std::FILE* out, const ROMType* table, const std::vector<std::uint32_t>& order);
 
 // The count of line 1, after any white space before it: 0 when it cannot be
-// read or is negative, and never above kRomCountBound. The rest of its line
-// is not read.
-int readRomFileCount(LineSource& lines);
+// read or is negative, and never above kRomCountBound; `cut`, when given, says
+// whether line 1 counted more. The rest of its line is not read.
+int readRomFileCount(LineSource& lines, bool* cut = nullptr);
 
 struct RomFileLoad {
     int count = 0;        // the bounded count of line 1
     int recordsRead = 0;  // records of which the file held at least one line
+    bool cut = false;     // line 1 counted more than kRomCountBound
 };
 
 // ROMList's text held whole: its count and records into `table`, first grown

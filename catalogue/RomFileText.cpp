@@ -40,7 +40,7 @@ RomFileLoad readRomFileText(std::string_view text, RomTable& romTable, size_t re
     constexpr unsigned kMostShares = 8;
     ViewLines lines(text);
     RomFileLoad load;
-    load.count = readRomFileCount(lines);
+    load.count = readRomFileCount(lines, &load.cut);
     if (romTable.size() < static_cast<size_t>(load.count)) romTable.resize(load.count);
     std::string_view records = lines.Rest();
     std::vector<size_t> bounds =

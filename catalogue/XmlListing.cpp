@@ -42,6 +42,7 @@ struct MameXmlReader::State {
     bool isMame = false;
     bool failed = false;
     int gamesRead = 0;
+    int namelessMachines = 0;
     // The machine being read, when it is one that makes a game.
     bool inGame = false;
     int gameDepth = 0;
@@ -62,10 +63,14 @@ struct MameXmlReader::State {
             state->inGame = !attributeIs(attributes, "isdevice", "yes") &&
                             !attributeIs(attributes, "isbios", "yes") &&
                             !attributeIs(attributes, "runnable", "no");
+            const char* gameName = attribute(attributes, "name");
+            if (state->inGame && (gameName == nullptr || *gameName == '\0')) {
+                state->inGame = false;
+                ++state->namelessMachines;
+            }
             if (state->inGame) {
                 state->game = ROMType{};
-                const char* gameName = attribute(attributes, "name");
-                state->game.name = gameName != nullptr ? gameName : "";
+                state->game.name = gameName;
                 flatten(state->game.name);
                 state->gameDepth = state->depth;
                 if (state->onFacts) {
@@ -172,6 +177,9 @@ std::string MameXmlReader::Error() const {
 }
 int MameXmlReader::GamesRead() const {
     return m_state->gamesRead;
+}
+int MameXmlReader::NamelessMachines() const {
+    return m_state->namelessMachines;
 }
 
 }  // namespace jv

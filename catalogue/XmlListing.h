@@ -44,6 +44,9 @@ public:
     // What was wrong with a malformed document, in expat's words; empty otherwise.
     std::string Error() const;
     int GamesRead() const;
+    // Machines that would make a game but have no name, or an empty one:
+    // they are left out, since nothing could launch or find them.
+    int NamelessMachines() const;
 
 private:
     struct State;
@@ -106,6 +109,7 @@ private:
 struct XmlListingEnd {
     bool isMame = false;  // the output was a MAME document, whole or not
     int gamesRead = 0;
+    int namelessMachines = 0;  // left out (MameXmlReader::NamelessMachines)
     // Why the games read are not the emulator's whole list: the listing did
     // not run or end well, the document is malformed or cut short, or is not
     // MAME's. Empty when they are.

@@ -25,20 +25,22 @@ bool belongsToSomeoneElse(const std::string& path) {
 }
 
 // Copies every byte, and ends a last line that has no line feed with one.
-// A file that grows past the bound while it is copied is not copied.
-bool copyLines(std::FILE* in, std::FILE* out) {
+// A file that grows past the bound while it is copied is not copied. Gives
+// why the copy failed, or nothing.
+std::string copyLines(std::FILE* in, std::FILE* out) {
     char block[64 * 1024];
     char last = '\n';
     size_t length;
     off_t copied = 0;
     while ((length = std::fread(block, 1, sizeof block, in)) > 0) {
         copied += static_cast<off_t>(length);
-        if (copied > jv::kLargestMameCfg) return false;
-        if (std::fwrite(block, 1, length, out) != length) return false;
+        if (copied > jv::kLargestMameCfg) return "mame.cfg grew past its bound while it was copied";
+        if (std::fwrite(block, 1, length, out) != length) return jv::openErrorText(errno);
         last = block[length - 1];
     }
-    if (last != '\n' && std::fputc('\n', out) == EOF) return false;
-    return !std::ferror(in);
+    if (last != '\n' && std::fputc('\n', out) == EOF) return jv::openErrorText(errno);
+    if (std::ferror(in)) return "mame.cfg could not be read";
+    return "";
 }
 
 }  // namespace
@@ -66,16 +68,31 @@ void copyMameCfg(const std::string& emulatorFolder) {
         return;
     }
     const std::string destination = hostPath(kMameCfgCopyPath);
-    bool copied = false;
-    if (!belongsToSomeoneElse(destination)) {
+    std::string why;
+    if (belongsToSomeoneElse(destination)) {
+        why = "it belongs to another user";
+    } else {
         // The new copy is written beside the old one under a fresh name and
         // renamed over it: a link at the destination is replaced, not followed.
         AtomicFile out(destination, 0664, AtomicFile::Durability::Unsynced,
                        AtomicFile::Links::Replace);
-        copied = out.Stream() != nullptr && copyLines(in, out.Stream()) && out.Commit();
+        if (out.Stream() != nullptr) why = copyLines(in, out.Stream());
+        if (why.empty() && (out.Stream() == nullptr || !out.Commit()))
+            why = openErrorText(out.Error());
     }
     std::fclose(in);
-    if (!copied) printTraceLine("problem creating outfile.");
+    if (why.empty()) return;
+    printTraceLine("problem creating outfile.");
+    // The emulator goes on reading whatever copy is there, which may be older
+    // than the configuration.
+    struct stat earlier {};
+    if (lstat(destination.c_str(), &earlier) == 0)
+        std::fprintf(stderr,
+                     "joyvault: %s could not be replaced (%s); what it holds may be out of date\n",
+                     destination.c_str(), why.c_str());
+    else
+        std::fprintf(stderr, "joyvault: %s could not be made (%s)\n", destination.c_str(),
+                     why.c_str());
 }
 
 }  // namespace jv

@@ -22,7 +22,8 @@ void copyMameCfg(const std::string& emulatorFolder);
 // Makes the emulator's folder current and copies its "mame.cfg", every line
 // whole and each ended by a line feed, over the copy in /var/tmp. Without a
 // "mame.cfg" it prints "Couldn't fine mame.cfg" and leaves an earlier copy
-// alone; when the copy cannot be made it prints "problem creating outfile.".
+// alone; when the copy cannot be made it prints "problem creating outfile."
+// and says on standard error why, and whether an earlier copy was left.
 // Only a regular file of at most kLargestMameCfg bytes is copied; anything
 // else is said on standard error and leaves an earlier copy alone.
 // The copy is replaced atomically, never written through a symbolic link at

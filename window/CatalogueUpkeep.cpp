@@ -52,6 +52,10 @@ CatalogueUpkeep::CatalogueUpkeep(GameList& games, BLooper& window)
 
 bool CatalogueUpkeep::EnsureCatalogue() {
     if (jvCheckRomFile()) return false;
+    // The alert's words are the launcher's own; why it shows goes beside them.
+    if (std::string why = jv::whyRomFileCannotBeRead(); !why.empty())
+        std::fprintf(stderr, "joyvault: %s cannot be read: %s\n",
+                     jv::hostPath(jv::kRomListPath).c_str(), why.c_str());
     auto* alert = new BAlert("romalert", "My ROMFile doesn't exist.", "Quit", "Go For It", "What?",
                              B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_WARNING_ALERT);
     alert->SetShortcut(kAnswerQuit, B_ESCAPE);

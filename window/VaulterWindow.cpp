@@ -97,8 +97,8 @@ void VaulterWindow::LoadSettings(VaulterConfigClass& settings) {
     // The size is the window's own; only the place comes from the file, and
     // it is drawn onto the screens there are now.
     BRect own = Frame();
-    MoveTo(jv::placeOnScreens(BPoint(settings.frame.left, settings.frame.top), own.Width(),
-                              own.Height(), jv::display().ScreenFrames()));
+    MoveTo(jv::placeOnScreens(settings.frame, own.Width(), own.Height(),
+                              jv::display().ScreenFrames()));
     std::copy(std::begin(settings.check_options), std::end(settings.check_options), check_options);
     x_res_text = settings.x_res_text;
     y_res_text = settings.y_res_text;

@@ -27,11 +27,8 @@ bool canBeTakenHold(BPoint place, float width, const BRect& screen) {
            overlap >= kGrip;
 }
 
-}  // namespace
-
-BPoint placeOnScreens(BPoint saved, float width, float height, const std::vector<BRect>& screens) {
-    for (const BRect& screen : screens)
-        if (canBeTakenHold(saved, width, screen)) return saved;
+// The nearest place on any of `screens` where the whole window shows.
+BPoint wholeOnScreens(BPoint saved, float width, float height, const std::vector<BRect>& screens) {
     if (screens.empty())
         return BPoint(static_cast<float>(clampTo(saved.x, -kFarthest, kFarthest)),
                       static_cast<float>(clampTo(saved.y, -kFarthest, kFarthest)));
@@ -48,6 +45,21 @@ BPoint placeOnScreens(BPoint saved, float width, float height, const std::vector
         }
     }
     return best;
+}
+
+}  // namespace
+
+BPoint placeOnScreens(BPoint saved, float width, float height, const std::vector<BRect>& screens) {
+    for (const BRect& screen : screens)
+        if (canBeTakenHold(saved, width, screen)) return saved;
+    return wholeOnScreens(saved, width, height, screens);
+}
+
+BPoint placeOnScreens(const BRect& saved, float width, float height,
+                      const std::vector<BRect>& screens) {
+    if (saved.right < saved.left || saved.bottom < saved.top)
+        return wholeOnScreens(saved.LeftTop(), width, height, screens);
+    return placeOnScreens(saved.LeftTop(), width, height, screens);
 }
 
 }  // namespace jv

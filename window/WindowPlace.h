@@ -17,4 +17,11 @@ namespace jv {
 // is drawn in.
 BPoint placeOnScreens(BPoint saved, float width, float height, const std::vector<BRect>& screens);
 
+// The same for a saved frame, from its left and top. A frame that is
+// inverted (its right edge left of its left one, or its bottom above its
+// top) is none the launcher saved, so no user put the window there: the
+// whole window is brought onto the nearest screen.
+BPoint placeOnScreens(const BRect& saved, float width, float height,
+                      const std::vector<BRect>& screens);
+
 }  // namespace jv

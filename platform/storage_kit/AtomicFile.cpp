@@ -63,6 +63,7 @@ AtomicFile::AtomicFile(const std::string& path, mode_t mode, Durability durabili
             }
             m_keepMode = true;
             m_mode = existing.st_mode & 07777;
+            m_group = existing.st_gid;
         } else if (errno != ENOENT) {
             Fail(errno);
             return;
@@ -135,6 +136,12 @@ bool AtomicFile::Commit() {
     int descriptor = fileno(m_stream);
     bool written = std::fflush(m_stream) == 0 && !std::ferror(m_stream);
     if (!written) Fail(errno);
+    if (written && m_keepMode) {
+        // The group before the mode, since a change of group may clear the
+        // set-ID bits. A group the writer may not give stays as the folder
+        // gives it, as in a file that writer made anew.
+        [[maybe_unused]] int ignored = fchown(descriptor, static_cast<uid_t>(-1), m_group);
+    }
     if (written && m_keepMode && fchmod(descriptor, m_mode) != 0) written = Fail(errno);
     if (written && m_durability == Durability::Synced && fsync(descriptor) != 0)
         written = Fail(errno);

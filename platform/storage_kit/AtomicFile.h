@@ -24,8 +24,10 @@ public:
     // and only a power cut could lose it, to be made again next time.
     enum class Durability { Synced, Unsynced };
     // WriteThrough: a symbolic link at the destination is written through to
-    // its target (a user's dotfiles), the target's mode is kept, and a file
-    // there that is not a regular one we may read and write is left alone.
+    // its target (a user's dotfiles), the target's mode is kept, and its group
+    // where the writer may give it (a file shared with a group stays shared),
+    // and a file there that is not a regular one we may read and write is
+    // left alone.
     // Replace: whatever stands at the destination is replaced by a new file,
     // a link included, never followed (a shared folder such as /var/tmp).
     enum class Links { WriteThrough, Replace };
@@ -61,6 +63,7 @@ private:
     std::FILE* m_stream = nullptr;
     mode_t m_mode;
     bool m_keepMode = false;
+    gid_t m_group = 0;  // of the file replaced, when m_keepMode
     Durability m_durability;
     int m_error = 0;
 };

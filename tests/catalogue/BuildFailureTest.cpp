@@ -86,6 +86,12 @@ TEST_F(BuildFailureTest, AListingThatFailsLeavesNoCatalogueAndSaysWhy) {
              e.ExitWith("-listxml", 1);
          },
          "mame -listxml exited with status 1"},
+        {"XML: a whole document, then exit 1",
+         [](StandInEmulator& e) {
+             e.SetListing("-listxml", kHeader + machines(3) + "</mame>\n");
+             e.ExitWith("-listxml", 1);
+         },
+         "mame -listxml exited with status 1"},
         {"XML: a tag mismatch at machine 101",
          [](StandInEmulator& e) {
              e.SetListing("-listxml", kHeader + machines(100) +

@@ -4,7 +4,9 @@
 #include <CatalogueBuild.h>
 #include <CatalogueLoad.h>
 #include <EmulatorListings.h>
+#include <FileSizeLimit.h>
 #include <MamePath.h>
+#include <OrdinaryUser.h>
 #include <StandInEmulator.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -180,6 +182,72 @@ TEST_F(CatalogueBuildTest, WithoutTheSettingsFolderNothingIsWrittenAndStandardEr
               "jvCreateRomFile: no game list written: ROMList could not be written\n");
     EXPECT_EQ(output.Text(), "jvCreateRomFile\n");
     EXPECT_FALSE(jvCheckRomFile());
+}
+
+// A ROMList the user may not read is no file of ours to replace: the build
+// says why and runs no listing.
+TEST_F(CatalogueBuildTest, AnUnreadableCatalogueIsNotBuiltOver) {
+    UseFixtureListings();
+    const std::string old = "1\nold\nOld Game\n1970\nOld Co\nN/A\nN/A\n";
+    jv::test::writeFile(settings.RomList(), old, 0200);
+    const std::string folder = settings.Folder();
+    int outcome = jv::test::runAsOrdinaryUser(folder + "/../..", [this] {
+        jv::test::captureStdout();
+        jv::test::captureStderr();
+        jv::BuildOutcome built = jv::createRomFile(emulator.Folder(), jv::readListedGames);
+        std::string said = jv::test::capturedStderr();
+        jv::test::capturedStdout();
+        const std::string failure =
+            "ROMList cannot be read (Permission denied); it is left as it is";
+        bool right = !built.written && built.failure == failure &&
+                     said == "jvCreateRomFile: no game list written: " + failure + "\n" &&
+                     emulator.Runs().empty();
+        return right ? 1 : 0;
+    });
+    EXPECT_EQ(outcome, 1);
+    chmod(settings.RomList().c_str(), 0644);
+    EXPECT_EQ(readFile(settings.RomList()), old);
+}
+
+// A link to a regular file is the user's way of keeping it elsewhere: a
+// rebuild writes through it.
+TEST_F(CatalogueBuildTest, ARebuildWritesThroughALinkToARegularFile) {
+    UseFixtureListings();
+    const std::string kept = elsewhere.Path() + "/ROMList.kept";
+    jv::test::writeFile(kept, "1\nold\nOld Game\n1970\nOld Co\nN/A\nN/A\n");
+    ASSERT_EQ(symlink(kept.c_str(), settings.RomList().c_str()), 0);
+    jv::test::CapturedOutput output;
+    EXPECT_TRUE(jv::buildRomFile(emulator.Folder(), jv::readListedGames).written);
+    struct stat status {};
+    ASSERT_EQ(lstat(settings.RomList().c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    EXPECT_EQ(readFile(kept), readFile(kData + "/ROMList.expected"));
+}
+
+// A disk that fills part way: the stream takes the first block, then every
+// write fails. The list is some 100 KB, so that the last block, too, goes
+// past the stream's buffer and nothing is left for the final flush to fail on.
+TEST_F(CatalogueBuildTest, AWriteCutShortLeavesTheOldCatalogueAndSaysItWasNotWritten) {
+    const std::string old = "1\nold\nOld Game\n1970\nOld Co\nN/A\nN/A\n";
+    jv::test::writeFile(settings.RomList(), old);
+    RomTable games;
+    for (int k = 0; k < 1000; ++k)
+        games.push_back(game("g" + std::to_string(k), std::string(80, 'a') + std::to_string(k),
+                             "1990", "Some Co"));
+    auto source = [&](const std::string&) { return games; };
+    jv::test::CapturedOutput output;
+    jv::test::captureStderr();
+    jv::BuildOutcome outcome;
+    {
+        jv::test::FileSizeLimit limit(rlim_t{16} * 1024);
+        outcome = jv::buildRomFile(emulator.Folder(), source);
+    }
+    EXPECT_EQ(jv::test::capturedStderr(),
+              "jvCreateRomFile: no game list written: ROMList could not be written\n");
+    EXPECT_FALSE(outcome.written);
+    EXPECT_EQ(outcome.failure, "ROMList could not be written");
+    EXPECT_EQ(readFile(settings.RomList()), old);
+    EXPECT_FALSE(jv::test::exists(settings.RomList() + ".new"));
 }
 
 TEST_F(CatalogueBuildTest, TheGamesOfAnotherSourceAreSortedAndWrittenAlike) {

@@ -117,13 +117,29 @@ TEST_F(CatalogueLoadTest, ASmallerCatalogueLeavesTheTableItsSize) {
 
 // The window's number of games is jvGetRomCount; the table must hold that
 // many records whatever the file says.
+// A count past the bound is said once at the load, read ahead or not.
 TEST_F(CatalogueLoadTest, TheCountAndTheTableAreBoundedAlike) {
-    WriteRomList("2000000000\n" + record(game("a", "A", "1981", "A Co")) +
-                 record(game("b", "B", "1982", "B Co")));
-    EXPECT_EQ(jvGetRomCount(), jv::kRomCountBound);
-    EXPECT_EQ(Populate(), std::to_string(jv::kRomCountBound) + "\nB\n");
-    EXPECT_EQ(romTable.size(), static_cast<size_t>(jv::kRomCountBound));
-    EXPECT_EQ(romTable[1], game("b", "B", "1982", "B Co"));
+    for (bool readAhead : {false, true}) {
+        SCOPED_TRACE(readAhead ? "read ahead" : "read at the load");
+        romTable = RomTable(kMaxRoms);
+        WriteRomList("2000000000\n" + record(game("a", "A", "1981", "A Co")) +
+                     record(game("b", "B", "1982", "B Co")));
+        EXPECT_EQ(jvGetRomCount(), jv::kRomCountBound);
+        jv::test::captureStderr();
+        EXPECT_EQ(readAhead ? Populate(ReadAhead()) : Populate(), "1000000\nB\n");
+        EXPECT_EQ(jv::test::capturedStderr(),
+                  "jvPopulateRoms: ROMList counts more than 1000000 games; only the first 1000000 "
+                  "are read\n");
+        EXPECT_EQ(romTable.size(), size_t{1000000});
+        EXPECT_EQ(romTable[1], game("b", "B", "1982", "B Co"));
+    }
+}
+
+TEST_F(CatalogueLoadTest, ACountAtTheBoundIsReadWithoutAWord) {
+    WriteRomList("1000000\n" + record(game("a", "A", "1981", "A Co")));
+    jv::test::captureStderr();
+    EXPECT_EQ(Populate(), "1000000\nA\n");
+    EXPECT_EQ(jv::test::capturedStderr(), "");
 }
 
 TEST_F(CatalogueLoadTest, ANegativeOrUnreadableCountIsZero) {

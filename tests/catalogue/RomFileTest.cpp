@@ -79,6 +79,7 @@ TEST(RomFileTest, RecordsReadBackAsWritten) {
         {game("abc", "Blanks,  \"quotes\": colons ", "1984", "  Vexa : \"Soft\"  ")},
         {game("abc", "", "1984", ""), game("def", "After empty lines", "1985", "Kestrel")},
         {game("", "No name", "", "No year"), game("ghi", "In step", "1986", "Tolvo")},
+        {game(" pac  man ", "Blanks in a name", "1980", "Namco"), game("k", "K", "1988", "K Co")},
         {game("a\tb\r", "Tab\tCR\r", "19\t4", "\tmaker\r"), game("j", "J", "1987", "J Co")},
         {game("a\0b"s, "T\0tle"s,
               "1\0"
@@ -140,13 +141,13 @@ TEST(RomFileTest, ReadsEachValueFromItsOwnLine) {
          1,
          1,
          {game("abc", "T", "1984", "M")}},
-        {"a long tail after a name and a year",
+        {"a long tail after a year; a name is its whole line",
          "2\nabc " + tail + "\nComet\n1984 " + tail +
              "\nVexa\nN/A\nN/A\n"
              "def\nBrick\n1982\nTolvo\nN/A\nN/A\n",
          2,
          2,
-         {game("abc", "Comet", "1984", "Vexa"), game("def", "Brick", "1982", "Tolvo")}},
+         {game("abc " + tail, "Comet", "1984", "Vexa"), game("def", "Brick", "1982", "Tolvo")}},
         {"empty name and year lines",
          "2\n\nComet\n\nVexa\nN/A\nN/A\ndef\nBrick\n1982\nTolvo\nN/A\nN/A\n",
          2,

@@ -137,7 +137,7 @@ bool byteLess(const ROMType& a, const ROMType& b) {
 std::vector<ROMType> asStored(std::vector<ROMType> games) {
     std::stable_sort(games.begin(), games.end(), byteLess);
     for (ROMType& game : games) {
-        for (std::string* word : {&game.name, &game.year, &game.reserved1, &game.reserved2})
+        for (std::string* word : {&game.year, &game.reserved1, &game.reserved2})
             *word = wordOf(*word);
     }
     return games;
@@ -206,6 +206,38 @@ TEST_F(RoundTripTest, RandomListingsReadBackAsBuilt) {
         BuildAndLoad([&](const std::string&) { return parsed(listings); }, games, sizes() % 30);
         if (HasFailure()) break;
     }
+}
+
+// One listing with the awkward bytes, its records, the file and the load
+// written out here: the random cases above check the build and the load
+// against the parsers, this one checks the parsers too.
+TEST_F(RoundTripTest, AListingOfAwkwardBytesGivesTheRecordsAndTheFileWrittenOutHere) {
+    const Listings listings{
+        "Some banner\nTotal ROM sets supported:\t3\r\n",
+        "Name:     Description:\nzed\t1  \"Zed\tRun\r\"\nabc \"Alpha\" (bootleg)\nmid  \"Alpha\"\n",
+        "1981 Vexa Soft\n19 \n1990  Spaced Co\n"};
+    const RomTable listed = {
+        jv::test::game("zed\t1", "Zed\tRun\r", "1981", "Vexa Soft"),
+        jv::test::game("abc", "Alpha", "19 ", ""),
+        jv::test::game("mid", "Alpha", "1990", " Spaced Co"),
+    };
+    EXPECT_EQ(parsed(listings), listed);
+
+    jv::test::CapturedOutput output;
+    jv::createRomFile(emulatorFolder.Path(), [&](const std::string&) { return parsed(listings); });
+    EXPECT_EQ(jv::test::readFile(settings.RomList()),
+              "3\n"
+              "abc\nAlpha\n19\n\nN/A\nN/A\n"
+              "mid\nAlpha\n1990\n Spaced Co\nN/A\nN/A\n"
+              "zed\t1\nZed\tRun\r\r\n1981\nVexa Soft\nN/A\nN/A\n");
+    RomTable loaded;
+    jvPopulateRoms(loaded);
+    EXPECT_EQ(output.Text(), "jvCreateRomFile\n3\nZed\tRun\r\n");
+    EXPECT_EQ(loaded, (RomTable{
+                          jv::test::game("abc", "Alpha", "19", ""),
+                          jv::test::game("mid", "Alpha", "1990", " Spaced Co"),
+                          jv::test::game("zed\t1", "Zed\tRun\r", "1981", "Vexa Soft"),
+                      }));
 }
 
 // The same through the emulator's pipes, for a few of them.

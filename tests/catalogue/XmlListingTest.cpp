@@ -144,6 +144,24 @@ TEST(MameXmlReaderTest, AHugeValueIsCutAndTheNextGameReadsInStep) {
     }
 }
 
+// A name is kept whole, blanks and all; a machine without one makes no row.
+TEST(MameXmlReaderTest, AMachineWithoutANameIsLeftOutAndCounted) {
+    const std::string document =
+        "<mame>\n<machine><description>No name</description></machine>\n"
+        "<machine name=\"\"><description>Empty name</description><rom name=\"e\"/></machine>\n"
+        "<machine name=\" two  words \"><description>Two</description></machine>\n</mame>\n";
+    std::vector<ROMType> games;
+    GameFactsTable facts;
+    MameXmlReader reader([&](ROMType&& game) { games.push_back(std::move(game)); });
+    reader.SetFactsHandler([&](GameFacts&& read) { facts.push_back(std::move(read)); });
+    EXPECT_TRUE(reader.Feed(document.data(), document.size(), true));
+    EXPECT_EQ(games, std::vector<ROMType>{game(" two  words ", "Two", "", "")});
+    ASSERT_EQ(facts.size(), 1u);
+    EXPECT_EQ(facts[0].name, " two  words ");
+    EXPECT_EQ(reader.GamesRead(), 1);
+    EXPECT_EQ(reader.NamelessMachines(), 2);
+}
+
 TEST(MameXmlReaderTest, AnotherDocumentIsNotMames) {
     MameXmlReader reader([](ROMType&&) { ADD_FAILURE() << "no game expected"; });
     std::string other =
@@ -276,6 +294,12 @@ TEST(EmptyElementFilterTest, GivesTheGamesOfTheUnfilteredReadingForTrickyDocumen
         {"an empty element line in a comment",
          head + "<mame>\n<!-- \n<rom/>\n -->\n<machine name=\"a\"><description>A</description>\n"
                 "</machine>\n</mame>\n"},
+        {"a CDATA section in a machine that holds \"]>\" and an end tag",
+         head + "<mame>\n<machine name=\"a\"><![CDATA[x]>\n</machine>\n]]>\n"
+                "<description>A</description>\n<rom name=\"a.bin\"/>\n</machine>\n</mame>\n"},
+        {"a comment in a machine that holds \"->\" and an end tag",
+         head + "<mame>\n<machine name=\"a\"><!-- x ->\n</machine>\n-->\n"
+                "<description>A</description>\n<rom name=\"a.bin\"/>\n</machine>\n</mame>\n"},
         {"an empty element in the document type",
          head + "<!DOCTYPE mame [\n<rom/>\n]>\n<mame>\n<machine name=\"a\"><description>A"
                 "</description></machine>\n</mame>\n"},
@@ -442,6 +466,25 @@ TEST_F(CurrentEmulatorTest, TheBuildReadsTheXmlListingWithProgressAndSortsIt) {
         "vxtrek\nVexa & Tolvo's \"Trek\" \xE2\x80\x94 Caf\xC3\xA9 \xC3\x89"
         "dition\n198?\nVexa <Tolvo>\nN/A\nN/A\n";
     EXPECT_EQ(readFile(m_settings.RomList()), expected);
+}
+
+TEST_F(CurrentEmulatorTest, NamesKeepTheirBlanksAndNamelessMachinesAreSaidOnce) {
+    m_mame.SetListing("-listxml",
+                      "<?xml version=\"1.0\"?>\n<mame build=\"0.251\">\n"
+                      "\t<machine><description>No name</description></machine>\n"
+                      "\t<machine name=\"pac man\"><description>Pac</description></machine>\n"
+                      "\t<machine name=\"\"><description>Empty</description></machine>\n"
+                      "</mame>\n");
+    jv::test::captureStdout();
+    jv::test::captureStderr();
+    BuildOutcome outcome = createRomFile(m_mame.Folder(), [](const std::string& folder) {
+        return readGamesOfEitherKind(folder, {});
+    });
+    EXPECT_EQ(jv::test::capturedStderr(),
+              "jvCreateRomFile: the listing holds 2 machines without a name; they are left out\n");
+    jv::test::capturedStdout();
+    EXPECT_TRUE(outcome.written);
+    EXPECT_EQ(readFile(m_settings.RomList()), "1\npac man\nPac\n\n\nN/A\nN/A\n");
 }
 
 TEST_F(CurrentEmulatorTest, TheKindIsAskedOnceAndKept) {

@@ -40,7 +40,7 @@ std::string firstWordOf(const std::string& value) {
 }
 
 ROMType asStored(ROMType record) {
-    for (std::string* word : {&record.name, &record.year, &record.reserved1, &record.reserved2})
+    for (std::string* word : {&record.year, &record.reserved1, &record.reserved2})
         *word = firstWordOf(*word);
     return record;
 }

@@ -2,6 +2,7 @@
 #include <Application.h>
 #include <CapturedOutput.h>
 #include <FifoWatch.h>
+#include <FileSizeLimit.h>
 #include <MameCfgCopy.h>
 #include <MamePath.h>
 #include <TempFolder.h>
@@ -137,6 +138,51 @@ TEST_F(MameCfgCopyTest, WhenTheCopyCannotBeMadeTheMessageIsPrinted) {
     writeFile(emulator / "mame.cfg", "new\n");
     EXPECT_EQ(CopyFrom(emulator.Path()), "problem creating outfile.\n");
     EXPECT_FALSE(jv::test::exists(temporary / "missing"));
+}
+
+// A copy that cannot be replaced leaves the emulator an older one, or none:
+// standard error says which, and why.
+TEST_F(MameCfgCopyTest, ACopyThatCannotBeReplacedIsSaidOnStandardError) {
+    const std::string config(64 * 1024, 'c');
+    const struct {
+        const char* what;
+        bool needsRoot;
+        std::function<void(const std::string& copy)> plant;
+        std::string said;  // after the copy's path
+    } cases[] = {
+        {"a full folder", false, [](const std::string& copy) { writeFile(copy, "old\n"); },
+         " could not be replaced (File too large); what it holds may be out of date\n"},
+        {"another user's file", true,
+         [](const std::string& copy) {
+             writeFile(copy, "old\n");
+             ASSERT_EQ(chown(copy.c_str(), 65534, 65534), 0);
+         },
+         " could not be replaced (it belongs to another user); what it holds may be out of "
+         "date\n"},
+        {"a full folder and no copy yet", false, [](const std::string&) {},
+         " could not be made (File too large)\n"},
+    };
+    writeFile(emulator / "mame.cfg", config + "\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && geteuid() != 0) continue;
+        std::filesystem::remove(Copy());
+        c.plant(Copy());
+        const bool hadCopy = jv::test::exists(Copy());
+        jv::test::captureStderr();
+        std::string printed;
+        {
+            jv::test::FileSizeLimit limit(4096);
+            printed = CopyFrom(emulator.Path());
+        }
+        EXPECT_EQ(jv::test::capturedStderr(), "joyvault: " + Copy() + c.said);
+        EXPECT_EQ(printed, "problem creating outfile.\n");
+        EXPECT_EQ(jv::test::exists(Copy()), hadCopy);
+        if (hadCopy) {
+            EXPECT_EQ(readFile(Copy()), "old\n");
+        }
+        EXPECT_FALSE(jv::test::exists(Copy() + ".new"));
+    }
 }
 
 // What stands in mame.cfg's place; none of it is copied, and none holds the start.

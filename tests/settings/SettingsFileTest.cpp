@@ -174,6 +174,8 @@ TEST_P(SettingsWriteTest, WritesWhereTheUserKeepsTheFileWithItsMode) {
     c.plant(file());
     VaulterConfigClass settings;
     setSettingsDefaults(settings);
+    settings.frame_left = 12.5F;
+    settings.check_options[1] = 1;
     settings.x_res_text = "1024";
     {
         ScopedUmask mask(c.umask);
@@ -184,7 +186,7 @@ TEST_P(SettingsWriteTest, WritesWhereTheUserKeepsTheFileWithItsMode) {
     ASSERT_EQ(stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, c.mode);
     if (c.saved) {
-        EXPECT_EQ(readFile(target), formatSettings(settings));
+        EXPECT_EQ(readFile(target), "12.5\n80\n800\n600\n0\n0\n0\n1\n0\n0\n0\n1024\n600\n");
     } else {
         EXPECT_TRUE(S_ISFIFO(info.st_mode));
     }

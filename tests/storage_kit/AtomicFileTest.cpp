@@ -96,6 +96,40 @@ TEST_P(AtomicFileModeTest, ANewFileTakesTheUmaskAnOldOneKeepsItsMode) {
 INSTANTIATE_TEST_SUITE_P(Table, AtomicFileModeTest, testing::ValuesIn(kModeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A file 0640 root:games, shared with a group, stays the group's: the new
+// file takes the old one's group along with its mode, through a link too.
+TEST(AtomicFileTest, AnOldFilesGroupIsKept) {
+    // Root may give a file any group; anyone else, a group of their own.
+    gid_t other = 0;
+    if (geteuid() == 0) {
+        other = 60;
+    } else {
+        std::vector<gid_t> groups(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
+        if (getgroups(static_cast<int>(groups.size()), groups.data()) < 0) groups.clear();
+        auto found = std::find_if(groups.begin(), groups.end(),
+                                  [](gid_t group) { return group != getegid(); });
+        if (found == groups.end()) GTEST_SKIP() << "no second group to give the file";
+        other = *found;
+    }
+    for (bool throughALink : {false, true}) {
+        SCOPED_TRACE(throughALink ? "through a link" : "the file itself");
+        jv::test::TempFolder folder;
+        const std::string path = folder / "JV.cfg";
+        const std::string target = throughALink ? folder / "JV.cfg.dotfile" : path;
+        writeFile(target, "old\n", 0640);
+        ASSERT_EQ(chown(target.c_str(), static_cast<uid_t>(-1), other), 0);
+        if (throughALink) {
+            ASSERT_EQ(symlink("JV.cfg.dotfile", path.c_str()), 0);
+        }
+        ASSERT_TRUE(write(path, "new\n"));
+        struct stat info {};
+        ASSERT_EQ(stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_gid, other);
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+        EXPECT_EQ(readFile(target), "new\n");
+    }
+}
+
 TEST(AtomicFileTest, ALinkIsWrittenThroughToItsTargetInTheTargetsFolder) {
     jv::test::TempFolder settings, dotfiles;
     std::string target = dotfiles / "JV.cfg";

@@ -123,6 +123,18 @@ TEST_F(FindBandTest, FavouritesFromTheRowMenuAndCtrlDShowAStarAndOutliveTheWindo
     EXPECT_TRUE(rowsShown(window).empty());
     EXPECT_EQ(status(window), "0 of 4 games");
     close(window);
+
+    // The removal outlives the window too: no favourite comes back.
+    window = open();
+    EXPECT_TRUE(rowsShown(window).empty());
+    user.Click(window, window->favourites_check);
+    settle(window);
+    EXPECT_EQ(rowsShown(window).size(), 4u);
+    EXPECT_FALSE(display.FindView(window, "jvListView")->rows->Row(2).marked);
+    user.ChooseFromRowMenu(window, window->list_view, 2, -1);
+    settle(window);
+    EXPECT_EQ(display.Menus().back().items[0].label, "Add to Favourites");
+    close(window);
 }
 
 TEST_F(FindBandTest, EveryLaunchCountsAPlayShownInTheRowsToolTip) {

@@ -49,8 +49,9 @@ TEST_F(LaunchTest, InvokingARowAnnouncesItShowsTheFolderAndRunsTheEmulator) {
 }
 
 TEST_F(LaunchTest, HostileNamesAndTextsArriveWholeAndNothingElseRuns) {
-    // Names are single words in the catalogue; ${IFS} stands in for the blank.
     const std::string names[] = {"it's",
+                                 "$(touch pwned)",
+                                 "two words",
                                  "$(touch${IFS}pwned)",
                                  "`touch${IFS}pwned`",
                                  "a;touch${IFS}pwned",

@@ -4,6 +4,8 @@
 #include <RomArchives.h>
 #include <Startup.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -160,6 +162,57 @@ TEST_F(StartupTest, ACatalogueThatCannotBeBuiltSaysWhyAndIsNotWritten) {
     });
     close(window);
     EXPECT_FALSE(exists(romList()));
+}
+
+// Something at ROMList's name that is no catalogue: the alert is the same,
+// but the reason goes to stderr and the status line, and a "Go For It" runs
+// no listing and leaves the thing as it was.
+TEST_F(StartupTest, WhatStandsAtROMListAndIsNoFileOfOursIsSaidAndLeftAlone) {
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> plant;
+        std::function<bool(const struct stat&)> still;
+        std::string reason;
+    } cases[] = {
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+         [](const struct stat& s) { return S_ISFIFO(s.st_mode); }, "it is a FIFO"},
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+         [](const struct stat& s) { return S_ISDIR(s.st_mode); }, "it is a folder"},
+        {"a link to /dev/zero",
+         [](const std::string& path) { ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); },
+         [](const struct stat& s) { return S_ISLNK(s.st_mode); }, "it is a device"},
+    };
+    setListings(kList, kFull, kGames);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(romList());
+        c.plant(romList());
+        display.QueueAlertAnswer(1);
+        captureStdout();
+        captureStderr();
+        VaulterWindow* window = open();
+        const std::string said = capturedStderr();
+        capturedStdout();
+        ASSERT_FALSE(display.Alerts().empty());
+        EXPECT_EQ(display.Alerts().back().text, "My ROMFile doesn't exist.");
+        EXPECT_NE(said.find("joyvault: " + romList() + " cannot be read: " + c.reason + "\n"),
+                  std::string::npos)
+            << said;
+        const std::string failure =
+            "ROMList cannot be read (" + c.reason + "); it is left as it is";
+        EXPECT_NE(said.find("jvCreateRomFile: no game list written: " + failure + "\n"),
+                  std::string::npos)
+            << said;
+        onWindow(window, [&] {
+            EXPECT_EQ(window->list_view->CountItems(), 0);
+            EXPECT_EQ(std::string(window->status_view->Text()), "Game list not built: " + failure);
+        });
+        close(window);
+        EXPECT_EQ(emulatorRuns(), 0);
+        struct stat status {};
+        ASSERT_EQ(lstat(romList().c_str(), &status), 0);
+        EXPECT_TRUE(c.still(status));
+    }
 }
 
 TEST_F(StartupTest, TheSavedRowIsSelectedScrolledToAndShownOnceTheWindowRuns) {

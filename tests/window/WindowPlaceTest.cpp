@@ -69,6 +69,27 @@ TEST_P(WindowPlaceTest, TheWholeWindowLandsOnTheNearestScreen) {
 INSTANTIATE_TEST_SUITE_P(Table, WindowPlaceTest, ::testing::ValuesIn(kPlaceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A frame whose right edge is left of its left one, or whose bottom is above
+// its top, is none the launcher saved: its place is taken from its left and
+// top, and the whole window is brought onto a screen from there.
+TEST(WindowPlaceTest, AnInvertedFrameBringsTheWholeWindowOnAScreen) {
+    const struct {
+        const char* what;
+        BRect saved;
+        BPoint expected;
+    } cases[] = {
+        {"right left of left", BRect(950, 700, 100, 80), BPoint(323, 247)},
+        {"bottom above top", BRect(-600, 100, 100, 80), BPoint(0, 100)},
+        {"inverted and whole on the screen", BRect(100, 80, 50, 40), BPoint(100, 80)},
+        {"a frame the launcher saved, partly off", BRect(950, 700, 1650, 1220), BPoint(950, 700)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BPoint place = placeOnScreens(c.saved, kWidth, kHeight, kOneScreen);
+        EXPECT_EQ(place, c.expected) << place.x << ", " << place.y;
+    }
+}
+
 class WindowEdgesTest : public LauncherFixture {};
 
 TEST_F(WindowEdgesTest, AnySavedEdgeReopensTheWindowWholeAndOnScreen) {
@@ -83,6 +104,7 @@ TEST_F(WindowEdgesTest, AnySavedEdgeReopensTheWindowWholeAndOnScreen) {
         {"-2147483000\n-50\n0\n0\n", BPoint(0, 0)},
         {"-40\n-30\n660\n490\n", BPoint(0, 0)},
         {"300\n200\n1e30\n-1e30\n", BPoint(300, 200)},
+        {"950\n700\n100\n80\n", BPoint(323, 247)},
     };
     writeCatalogue({});
     for (const auto& c : cases) {
