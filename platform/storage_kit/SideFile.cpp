@@ -412,9 +412,6 @@ SideFileWriter::SideFileWriter(const std::string& path, const SideFileFormat& fo
             }
             std::fprintf(stderr, "joyvault: %s could not be read whole; it is kept as %s\n",
                          path.c_str(), aside.c_str());
-            if (format.holds == SideFileFormat::Holds::UsersOwn)
-                notice(fileName(path) + " could not be read whole; it is kept as " +
-                       fileName(aside));
         }
     }
     m_file = std::make_unique<AtomicFile>(path, 0664);
