@@ -15,7 +15,6 @@
 #include <HostPath.h>
 #include <MamePath.h>
 #include <SetVerdicts.h>
-#include <sys/stat.h>
 
 #include "BuildProgressWindow.h"
 #include "CommandLine.h"
@@ -57,13 +56,11 @@ bool VaulterWindow::AskAboutChangedEmulator() {
     if (!now) return false;
     std::optional<jv::CatalogueSource> built = jv::readCatalogueSource();
     if (!built) {
-        // A list made before its emulator was noted: taken for this
-        // emulator's, once its kind is known without asking it.
-        // Without any emulator remembered there is nothing to ask the file.
-        struct stat status;
-        if (stat(jv::hostPath(jv::kEmulatorsPath).c_str(), &status) != 0) return false;
-        if (std::optional<jv::EmulatorSetup> known = jv::rememberedSetup(*now))
-            jv::writeCatalogueSource({*now, known->kind, ""});
+        // A list made before its emulator was noted, or whose note is gone:
+        // taken for this emulator's. Without the note nothing would ever be
+        // verified, so the emulator is asked now what the window asks it
+        // anyway; only the version costs a run of its own.
+        noteCatalogueSource(folder);
         return false;
     }
     if (built->identity == *now) return false;
