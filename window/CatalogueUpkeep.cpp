@@ -57,10 +57,10 @@ bool VaulterWindow::AskAboutChangedEmulator() {
     std::optional<jv::CatalogueSource> built = jv::readCatalogueSource();
     if (!built) {
         // A list made before its emulator was noted, or whose note is gone:
-        // taken for this emulator's. Without the note nothing would ever be
-        // verified, so the emulator is asked now what the window asks it
-        // anyway; only the version costs a run of its own.
-        noteCatalogueSource(folder);
+        // taken for this emulator's, of the kind the window asks it for
+        // anyway. Without the note nothing would ever be verified. With no
+        // version noted, any other emulator brings the alert.
+        if (jvGetRomCount() > 0) jv::writeCatalogueSource({*now, jv::emulatorKind(folder), ""});
         return false;
     }
     if (built->identity == *now) return false;

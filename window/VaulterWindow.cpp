@@ -80,14 +80,14 @@ VaulterWindow::VaulterWindow(BRect frame, std::future<jv::StartupData> startup)
     ShowMatchCount();
     if (!m_buildFailure.empty())
         status_view->SetText(("Game list not built: " + m_buildFailure).c_str());
+    list_view->MakeFocus();
+    // Once the window shows.
+    PostTask([this] { StartVerifying(); });
     // The user's own files that could not be read are said once, after the start-up texts.
     std::string notices;
     for (const std::string& notice : jv::sideFileNotices())
         notices += (notices.empty() ? "" : "; ") + notice;
     if (!notices.empty()) PostTask([this, notices] { status_view->SetText(notices.c_str()); });
-    list_view->MakeFocus();
-    // Once the window shows.
-    PostTask([this] { StartVerifying(); });
 }
 
 VaulterWindow::~VaulterWindow() {
