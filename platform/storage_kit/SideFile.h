@@ -149,7 +149,8 @@ private:
 void appendEscaped(std::string& out, std::string_view plain);
 bool unescapeField(std::string_view escaped, std::string& plain, std::string_view legacy = {});
 
-// The first line of `format`'s newest version, with its line end.
+// The first line of `format`'s newest version, with its line end. (A record
+// of one empty field would be an empty line, which reads as no record.)
 std::string sideFormatLine(const SideFileFormat& format);
 // One record's line, escaped, with its line end.
 void appendSideRecord(std::string& out, std::initializer_list<std::string_view> fields);

@@ -8,6 +8,8 @@
 #include <SideFile.h>
 #include <TempFolder.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -47,6 +49,32 @@ TEST_F(HistoryFileTest, TwoLaunchersOnOneFolderKeepEachOthersFavouritesAndPlays)
               "Joyvault game history 2\n"
               "pixpel\t1\t0\t0\n"
               "zaptron\t1\t2\t1700000100\n");
+}
+
+TEST_F(HistoryFileTest, LaunchersSavingAtOnceLoseNoneOfEachOthersFavourites) {
+    constexpr int kLaunchers = 8;
+    std::vector<pid_t> launchers;
+    for (int i = 0; i < kLaunchers; ++i) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            GameHistory history = GameHistory::Load();
+            history.SetFavourite("game" + std::to_string(i), true);
+            _exit(history.Save() ? 0 : 1);
+        }
+        launchers.push_back(pid);
+    }
+    // A launcher that never got the lock would hold the test: the alarm ends it.
+    alarm(30);
+    for (pid_t pid : launchers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    alarm(0);
+    GameHistory saved = GameHistory::Load();
+    EXPECT_EQ(saved.Size(), static_cast<size_t>(kLaunchers));
+    for (int i = 0; i < kLaunchers; ++i) EXPECT_TRUE(saved.IsFavourite("game" + std::to_string(i)));
 }
 
 TEST_F(HistoryFileTest, ANameWithATabOrABackslashKeepsItsFavourite) {
