@@ -197,22 +197,13 @@ std::string sideNumber(long long value) {
 
 SideFileReader::SideFileReader(const std::string& path, const SideFileFormat& format)
     : m_format(format), m_path(path) {
-    m_descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    m_descriptor = openRegularDescriptor(path, &status);
     if (m_descriptor < 0) {
         m_openError = errno;
         m_head = errno == ENOENT ? SideFileHead::Missing : SideFileHead::Unreadable;
         return;
     }
-    struct stat status {};
-    if (fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        m_openError = S_ISREG(status.st_mode) ? errno : kNotARegularFile;
-        m_head = SideFileHead::Unreadable;
-        close(m_descriptor);
-        m_descriptor = -1;
-        return;
-    }
-    // Reading a regular file never blocks anyway; the flag goes for plain reads.
-    fcntl(m_descriptor, F_SETFL, fcntl(m_descriptor, F_GETFL) & ~O_NONBLOCK);
     m_identity = identityOf(status);
     ReadHead();
 }
