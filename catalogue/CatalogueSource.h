@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Which emulator the catalogue was built from, kept beside ROMList in a file
-// of our own ("CatalogueSource"), so that a start can tell that MAME has
-// changed since, without running it:
+// Which emulator the catalogue was built from, kept beside ROMList in a side
+// file of our own ("CatalogueSource", SideFile.h), so that a start can tell
+// that MAME has changed since, without running it:
 //
-//   Joyvault catalogue source 1
+//   Joyvault catalogue source 2
 //   path <TAB> size <TAB> mtime in ns <TAB> classic|current <TAB> version
 //
 // The version is what today's MAME reports ("mame -version"); empty for a
-// classic emulator.
+// classic emulator. Version 1 is the same unescaped.
 #pragma once
 
 #include <SettingsFolder.h>

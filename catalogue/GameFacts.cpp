@@ -1,99 +1,82 @@
 // SPDX-License-Identifier: MIT
 #include "GameFacts.h"
 
-#include <AtomicFile.h>
 #include <HostPath.h>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <RegularFile.h>
+#include <SideFile.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <string_view>
 
 namespace jv {
 namespace {
 
-constexpr std::string_view kFormat = "Joyvault game facts 1";
+// One record a game: far above a million games, far below what would hold the window.
+constexpr SideFileFormat kFormat{"Joyvault game facts",        2, 2, 128 << 20, 4096, 2'000'000,
+                                 SideFileFormat::Holds::Learnt};
 
-// The field of `line` up to the next tab, which it moves past.
-std::string_view nextField(std::string_view& line) {
-    size_t tab = line.find('\t');
-    std::string_view field = line.substr(0, tab);
-    line.remove_prefix(tab == std::string_view::npos ? line.size() : tab + 1);
-    return field;
-}
-
-// A value holds no tab or line end, or it would move the fields after it.
-void putField(std::FILE* out, const std::string& value) {
-    for (char c : value) std::fputc(c == '\t' || c == '\n' || c == '\r' ? ' ' : c, out);
+bool parseFlag(const std::string& field, bool& flag) {
+    if (field != "0" && field != "1") return false;
+    flag = field == "1";
+    return true;
 }
 
 }  // namespace
 
-void writeGameFacts(std::FILE* out, const GameFactsTable& facts) {
-    std::fprintf(out, "%.*s\n", static_cast<int>(kFormat.size()), kFormat.data());
-    for (const GameFacts& game : facts) {
-        putField(out, game.name);
-        std::fputc('\t', out);
-        putField(out, game.cloneOf);
-        std::fputc('\t', out);
-        putField(out, game.status);
-        std::fprintf(out, "\t%d\t%d\t%d\n", game.mechanical ? 1 : 0, game.bios ? 1 : 0,
-                     game.needsFiles ? 1 : 0);
-    }
-}
-
-bool readGameFacts(LineSource& lines, GameFactsTable& facts) {
+bool readGameFacts(SideFileReader& file, GameFactsTable& facts) {
     facts.clear();
-    std::string_view line;
-    if (!lines.Next(line) || line != kFormat) return false;
-    while (lines.Next(line)) {
+    if (file.Head() != SideFileHead::Ours) return false;
+    std::vector<std::string> record;
+    while (file.Next(record)) {
         GameFacts game;
-        game.name = nextField(line);
-        game.cloneOf = nextField(line);
-        game.status = nextField(line);
-        game.mechanical = nextField(line) == "1";
-        game.bios = nextField(line) == "1";
-        game.needsFiles = nextField(line) == "1";
+        if (record.size() != 6 || record[0].empty() || !parseFlag(record[3], game.mechanical) ||
+            !parseFlag(record[4], game.bios) || !parseFlag(record[5], game.needsFiles)) {
+            file.MarkDamaged();
+            continue;
+        }
+        game.name = std::move(record[0]);
+        game.cloneOf = std::move(record[1]);
+        game.status = std::move(record[2]);
         facts.push_back(std::move(game));
     }
     return true;
 }
 
 bool saveGameFacts(const GameFactsTable& facts) {
-    AtomicFile file(hostPath(kGameFactsPath), 0664);
-    if (file.Stream() == nullptr) return false;
-    writeGameFacts(file.Stream(), facts);
+    SideFileWriter file(hostPath(kGameFactsPath), kFormat);
+    for (const GameFacts& game : facts)
+        file.Record({game.name, game.cloneOf, game.status, game.mechanical ? "1" : "0",
+                     game.bios ? "1" : "0", game.needsFiles ? "1" : "0"});
     return file.Commit();
 }
 
 GameFactsTable loadGameFacts() {
     GameFactsTable facts;
-    std::string path = hostPath(kGameFactsPath);
-    // Only a plain file is read: a pipe in its place must not hold the start.
-    int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        if (errno != ENOENT)
-            std::fprintf(stderr, "joyvault: could not read %s; the game facts are left out\n",
-                         path.c_str());
-        return facts;
+    SideFileReader file(hostPath(kGameFactsPath), kFormat);
+    const char* path = file.Path().c_str();
+    switch (file.Head()) {
+        case SideFileHead::Missing:
+        case SideFileHead::Later:
+            break;
+        case SideFileHead::Unreadable:
+            if (file.OpenError() == kNotARegularFile)
+                std::fprintf(stderr,
+                             "joyvault: %s is not a plain file; the game facts are left out\n",
+                             path);
+            else
+                std::fprintf(stderr, "joyvault: could not read %s; the game facts are left out\n",
+                             path);
+            break;
+        case SideFileHead::NotOurs:
+            std::fprintf(stderr,
+                         "joyvault: %s is not a game facts file; the game facts are left out\n",
+                         path);
+            break;
+        case SideFileHead::Ours:
+            readGameFacts(file, facts);
+            break;
     }
-    struct stat status {};
-    std::FILE* stream = nullptr;
-    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
-        stream = fdopen(descriptor, "r");
-    if (stream == nullptr) {
-        close(descriptor);
-        std::fprintf(stderr, "joyvault: %s is not a plain file; the game facts are left out\n",
-                     path.c_str());
-        return facts;
-    }
-    StreamLines lines(stream);
-    if (!readGameFacts(lines, facts))
-        std::fprintf(stderr, "joyvault: %s is not a game facts file; the game facts are left out\n",
-                     path.c_str());
-    std::fclose(stream);
+    file.Finish();
     return facts;
 }
 

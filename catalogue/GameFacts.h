@@ -4,15 +4,16 @@
 // well its driver works, and whether it needs any ROM files at all.
 //
 // They come from the XML listing while the catalogue is built and are kept
-// in the file GameFacts beside ROMList, one line a game in ROMList's order:
+// in the side file GameFacts beside ROMList (SideFile.h), one line a game in
+// ROMList's order:
 //
-//   line 1          "Joyvault game facts 1"
+//   line 1          "Joyvault game facts 2"
 //   then a line     name TAB cloneof TAB status TAB mechanical TAB bios TAB files
 //
 // cloneof is empty for a parent; status is MAME's driver status ("good",
 // "imperfect", "preliminary", empty when the listing gave none); the last
-// three are 0 or 1. A classic MAME says none of this, so its catalogue has no
-// such file.
+// three are 0 or 1. Version 1 is the same unescaped. A classic MAME says none
+// of this, so its catalogue has no such file.
 #pragma once
 
 #include <SettingsFolder.h>
@@ -20,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "LineSource.h"
-
 namespace jv {
+
+class SideFileReader;
 
 inline constexpr const char* kGameFactsPath = JV_SETTINGS_FOLDER "/GameFacts";
 
@@ -43,10 +44,10 @@ struct GameFacts {
 
 using GameFactsTable = std::vector<GameFacts>;
 
-void writeGameFacts(std::FILE* out, const GameFactsTable& facts);
-// False, with `facts` empty, when the first line is not the format's; a line
-// that cannot be read gives a record with just what it holds.
-bool readGameFacts(LineSource& lines, GameFactsTable& facts);
+// False, with `facts` empty, when the file holds no facts; a record that
+// cannot be read is left out, so that the facts no longer fit their
+// catalogue and are gathered anew.
+bool readGameFacts(SideFileReader& file, GameFactsTable& facts);
 
 // Replaces GameFacts atomically, mode 0664.
 bool saveGameFacts(const GameFactsTable& facts);

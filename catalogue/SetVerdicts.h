@@ -8,8 +8,8 @@
 //   emulator <TAB> what the emulator is (its identity, one line)
 //   set <TAB> name <TAB> path <TAB> size <TAB> mtime <TAB> good|bad|incomplete <TAB> words
 //
-// MAME's words are kept on the record's line with \n, \t and \\ for their
-// line feeds, tabs and backslashes.
+// Every field is escaped as SideFile.h has it, so MAME's words, line feeds
+// and tabs included, stay on their record's line.
 #pragma once
 
 #include <SettingsFolder.h>

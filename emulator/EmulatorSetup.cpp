@@ -1,26 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "EmulatorSetup.h"
 
-#include <AtomicFile.h>
 #include <HostPath.h>
+#include <SideFile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace jv {
 namespace {
 
-constexpr const char* kFormatLine = "Joyvault emulators 1";
-constexpr size_t kFieldCount = 7;
-// No real record comes near it; a longer line is not ours.
-constexpr size_t kLongestLine = 1 << 16;
+// A rompath of thousands of folders fits a line; nothing real comes near the rest.
+constexpr SideFileFormat kFormat{"Joyvault emulators",         2, 2, 8 << 20, 1 << 20, 1024,
+                                 SideFileFormat::Holds::Learnt};
+constexpr size_t kFixedFields = 6;  // before the two lists' entries
+constexpr size_t kOldFieldCount = 7;
 
 bool isExecutableFile(const std::string& path) {
     struct stat status;
@@ -97,131 +94,76 @@ std::vector<std::string> resolveList(const std::string& value, const std::string
     return entries;
 }
 
-// Tabs part the fields and ";" the entries of a list, so a field's own tabs,
-// semicolons, line ends and backslashes are escaped.
-std::string escapeField(const std::string& text) {
-    std::string escaped;
-    for (char c : text) {
-        switch (c) {
-            case '\\':
-                escaped += "\\\\";
-                break;
-            case ';':
-                escaped += "\\s";
-                break;
-            case '\t':
-                escaped += "\\t";
-                break;
-            case '\n':
-                escaped += "\\n";
-                break;
-            case '\r':
-                escaped += "\\r";
-                break;
-            default:
-                escaped += c;
-                break;
-        }
-    }
-    return escaped;
+std::optional<EmulatorKind> parseKind(const std::string& word) {
+    if (word == "classic") return EmulatorKind::Classic;
+    if (word == "current") return EmulatorKind::Current;
+    return std::nullopt;
 }
 
-std::optional<std::string> unescapeField(std::string_view text) {
-    std::string plain;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\') {
-            plain += text[i];
-            continue;
-        }
-        if (++i == text.size()) return std::nullopt;
-        switch (text[i]) {
-            case '\\':
-                plain += '\\';
-                break;
-            case 's':
-                plain += ';';
-                break;
-            case 't':
-                plain += '\t';
-                break;
-            case 'n':
-                plain += '\n';
-                break;
-            case 'r':
-                plain += '\r';
-                break;
-            default:
-                return std::nullopt;
-        }
-    }
-    return plain;
+// path, size, mtime, kind, snapname, the rompath's count, then the rompath's
+// entries and the snapshot folders.
+std::optional<EmulatorSetup> parseRecord(const std::vector<std::string>& fields) {
+    EmulatorSetup setup;
+    size_t romPaths = 0;
+    std::optional<EmulatorKind> kind;
+    if (fields.size() < kFixedFields || fields[0].empty() ||
+        !parseSideNumber(fields[1], setup.identity.size) ||
+        !parseSideNumber(fields[2], setup.identity.modifiedNs) || !(kind = parseKind(fields[3])) ||
+        !parseSideNumber(fields[5], romPaths) || romPaths > fields.size() - kFixedFields)
+        return std::nullopt;
+    auto entries = fields.begin() + static_cast<std::ptrdiff_t>(kFixedFields);
+    auto snapshots = entries + static_cast<std::ptrdiff_t>(romPaths);
+    if (std::any_of(entries, fields.end(), [](const std::string& entry) { return entry.empty(); }))
+        return std::nullopt;
+    setup.identity.path = fields[0];
+    setup.kind = *kind;
+    setup.folders.snapname = fields[4];
+    setup.folders.romPaths.assign(entries, snapshots);
+    setup.folders.snapshotFolders.assign(snapshots, fields.end());
+    return setup;
 }
 
-std::optional<long long> parseNumber(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    errno = 0;
-    char* end = nullptr;
-    long long value = std::strtoll(text.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE) return std::nullopt;
-    return value;
-}
+// Version 1 kept the lists in one field each, their entries parted by ";",
+// which a field escaped as "\s".
+constexpr std::string_view kOldEscapes = "s;";
 
-std::string escapeList(const std::vector<std::string>& entries) {
-    std::string joined;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (i > 0) joined += ';';
-        joined += escapeField(entries[i]);
-    }
-    return joined;
-}
-
-bool unescapeList(std::string_view raw, std::vector<std::string>* entries) {
+bool parseOldList(std::string_view raw, std::vector<std::string>* entries) {
     if (raw.empty()) return true;
     for (const std::string& part : split(raw, ';')) {
-        std::optional<std::string> entry = unescapeField(part);
-        if (!entry || entry->empty()) return false;
-        entries->push_back(std::move(*entry));
+        std::string entry;
+        if (!unescapeField(part, entry, kOldEscapes) || entry.empty()) return false;
+        entries->push_back(std::move(entry));
     }
     return true;
 }
 
-std::optional<EmulatorSetup> parseRecord(std::string_view line) {
-    std::vector<std::string> raw = split(line, '\t');
-    if (raw.size() != kFieldCount) return std::nullopt;
-    std::vector<std::string> fields;
-    for (size_t i : {0, 1, 2, 3, 6}) {
-        std::optional<std::string> field = unescapeField(raw[i]);
-        if (!field) return std::nullopt;
-        fields.push_back(std::move(*field));
-    }
-    if (fields[0].empty()) return std::nullopt;
-    EmulatorSetup setup;
-    setup.identity.path = fields[0];
-    std::optional<long long> size = parseNumber(fields[1]);
-    std::optional<long long> modified = parseNumber(fields[2]);
-    if (!size || !modified) return std::nullopt;
-    setup.identity.size = *size;
-    setup.identity.modifiedNs = *modified;
-    if (fields[3] == "classic")
-        setup.kind = EmulatorKind::Classic;
-    else if (fields[3] == "current")
-        setup.kind = EmulatorKind::Current;
-    else
+std::optional<EmulatorSetup> parseOldRecord(const std::vector<std::string>& raw) {
+    if (raw.size() != kOldFieldCount) return std::nullopt;
+    std::vector<std::string> fields(kFixedFields);
+    size_t at = 0;
+    for (size_t i : {0, 1, 2, 3, 6})
+        if (!unescapeField(raw[i], fields[at++], kOldEscapes)) return std::nullopt;
+    fields[5] = "0";  // no entries among the fields: the lists follow
+    std::optional<EmulatorSetup> setup = parseRecord(fields);
+    if (setup && (!parseOldList(raw[4], &setup->folders.romPaths) ||
+                  !parseOldList(raw[5], &setup->folders.snapshotFolders)))
         return std::nullopt;
-    if (!unescapeList(raw[4], &setup.folders.romPaths) ||
-        !unescapeList(raw[5], &setup.folders.snapshotFolders))
-        return std::nullopt;
-    setup.folders.snapname = fields[4];
     return setup;
 }
 
-std::string formatRecord(const EmulatorSetup& setup) {
+std::vector<std::string> formatRecord(const EmulatorSetup& setup) {
     const EmulatorIdentity& id = setup.identity;
-    return escapeField(id.path) + '\t' + std::to_string(id.size) + '\t' +
-           std::to_string(id.modifiedNs) + '\t' +
-           (setup.kind == EmulatorKind::Current ? "current" : "classic") + '\t' +
-           escapeList(setup.folders.romPaths) + '\t' + escapeList(setup.folders.snapshotFolders) +
-           '\t' + escapeField(setup.folders.snapname);
+    std::vector<std::string> fields = {
+        id.path,
+        sideNumber(id.size),
+        sideNumber(id.modifiedNs),
+        setup.kind == EmulatorKind::Current ? "current" : "classic",
+        setup.folders.snapname,
+        sideNumber(static_cast<long long>(setup.folders.romPaths.size()))};
+    fields.insert(fields.end(), setup.folders.romPaths.begin(), setup.folders.romPaths.end());
+    fields.insert(fields.end(), setup.folders.snapshotFolders.begin(),
+                  setup.folders.snapshotFolders.end());
+    return fields;
 }
 
 }  // namespace
@@ -287,36 +229,30 @@ std::optional<MameFolders> parseShowConfig(std::string_view text,
 namespace {
 
 std::vector<EmulatorSetup> readSetups(Quietly quietly) {
-    std::string path = hostPath(kEmulatorsPath);
     std::vector<EmulatorSetup> setups;
-    struct stat status;
-    if (stat(path.c_str(), &status) != 0) {
-        // Nothing remembered yet is no fault: the emulator is asked once.
-        return setups;
-    }
-    std::ifstream file;
-    if (S_ISREG(status.st_mode)) file.open(path);
-    std::string line;
-    if (!file || !std::getline(file, line) || line != kFormatLine) {
-        if (quietly == Quietly::No)
+    SideFileReader file(hostPath(kEmulatorsPath), kFormat);
+    SideFileSay say = quietly == Quietly::No ? SideFileSay::Yes : SideFileSay::No;
+    SideFileHead head = file.Head();
+    // Nothing remembered yet is no fault: the emulator is asked once.
+    if (head == SideFileHead::Missing) return setups;
+    if (head == SideFileHead::NotOurs || head == SideFileHead::Unreadable) {
+        if (say == SideFileSay::Yes)
             std::fprintf(stderr,
                          "joyvault: %s is not a list of emulators; the emulator is asked again\n",
-                         path.c_str());
+                         file.Path().c_str());
+        file.Finish(SideFileSay::No);
         return setups;
     }
-    bool damaged = false;
-    while (std::getline(file, line)) {
-        if (line.empty()) continue;
-        std::optional<EmulatorSetup> setup;
-        if (line.size() <= kLongestLine) setup = parseRecord(line);
+    std::vector<std::string> fields;
+    while (file.Next(fields)) {
+        std::optional<EmulatorSetup> setup =
+            file.Version() == 1 ? parseOldRecord(fields) : parseRecord(fields);
         if (setup)
             setups.push_back(std::move(*setup));
         else
-            damaged = true;
+            file.MarkDamaged();
     }
-    if (damaged && quietly == Quietly::No)
-        std::fprintf(stderr, "joyvault: %s holds damaged records; they are skipped\n",
-                     path.c_str());
+    file.Finish(say);
     return setups;
 }
 
@@ -327,11 +263,8 @@ std::vector<EmulatorSetup> readEmulatorSetups() {
 }
 
 bool writeEmulatorSetups(const std::vector<EmulatorSetup>& setups) {
-    AtomicFile file(hostPath(kEmulatorsPath), 0664);
-    if (file.Stream() == nullptr) return false;
-    std::fprintf(file.Stream(), "%s\n", kFormatLine);
-    for (const EmulatorSetup& setup : setups)
-        std::fprintf(file.Stream(), "%s\n", formatRecord(setup).c_str());
+    SideFileWriter file(hostPath(kEmulatorsPath), kFormat);
+    for (const EmulatorSetup& setup : setups) file.Record(formatRecord(setup));
     return file.Commit();
 }
 

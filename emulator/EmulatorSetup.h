@@ -4,10 +4,12 @@
 // MAME, the folders its own configuration names. Asking costs an emulator
 // process; remembering lets every later start, and every launch, run none.
 //
-// The record lives in the settings folder beside ROMList, in a file of our
-// own ("Emulators"): a first line naming the format, then one emulator a
-// line. A record counts only for the file it was made from: a new or changed
-// emulator is asked again.
+// The record lives in the settings folder beside ROMList, in a side file of
+// our own ("Emulators", SideFile.h): "Joyvault emulators 2", then one emulator
+// a line: path, size, mtime, classic|current, snapname, the rompath's count,
+// the rompath's entries, the snapshot folders. (Version 1 held each list in
+// one field, parted by ";".) A record counts only for the file it was made
+// from: a new or changed emulator is asked again.
 #pragma once
 
 #include <SettingsFolder.h>

@@ -1,66 +1,44 @@
 // SPDX-License-Identifier: MIT
 #include "FindSettings.h"
 
-#include <AtomicFile.h>
 #include <HostPath.h>
+#include <SideFile.h>
 
-#include <cstring>
+#include <cstdio>
 #include <vector>
-
-#include "SideFile.h"
 
 namespace jv {
 namespace {
 
-constexpr const char* kFormat = "Joyvault find 1";
-constexpr size_t kLongestLine = 4096;
+constexpr SideFileFormat kFormat{
+    "Joyvault find", 2, 2, 64 << 10, 4096, 64, SideFileFormat::Holds::UsersOwn};
 
-// A line without its line end; false at the end or on a line too long to be ours.
-bool readLine(std::FILE* in, std::string& line) {
-    std::vector<char> buffer(kLongestLine + 2);
-    if (std::fgets(buffer.data(), static_cast<int>(buffer.size()), in) == nullptr) return false;
-    line = buffer.data();
-    if (!line.empty() && line.back() == '\n') {
-        line.pop_back();
-        return true;
-    }
-    return std::feof(in) != 0 && line.size() <= kLongestLine;
+std::vector<std::vector<std::string>> records(const FindSettings& settings) {
+    auto box = [](bool on) { return std::string(on ? "1" : "0"); };
+    return {{"words", settings.words},
+            {"available", box(settings.availableOnly)},
+            {"clones", box(settings.hideClones)},
+            {"machines", box(settings.hideMachines)},
+            {"favourites", box(settings.favouritesOnly)}};
 }
 
-// The words stay on their line.
-std::string oneLine(const std::string& text) {
-    std::string line = text;
-    for (char& c : line)
-        if (c == '\n' || c == '\r') c = ' ';
-    return line;
-}
-
-}  // namespace
-
-bool FindSettings::IsActive() const {
-    bool anyWord = words.find_first_not_of(" \t") != std::string::npos;
-    return anyWord || availableOnly || hideClones || hideMachines || favouritesOnly;
-}
-
-void writeFindSettings(std::FILE* out, const FindSettings& settings) {
-    std::fprintf(out, "%s\n", kFormat);
-    std::fprintf(out, "words\t%s\n", oneLine(settings.words).c_str());
-    std::fprintf(out, "available\t%d\n", settings.availableOnly ? 1 : 0);
-    std::fprintf(out, "clones\t%d\n", settings.hideClones ? 1 : 0);
-    std::fprintf(out, "machines\t%d\n", settings.hideMachines ? 1 : 0);
-    std::fprintf(out, "favourites\t%d\n", settings.favouritesOnly ? 1 : 0);
-}
-
-bool readFindSettings(std::FILE* in, FindSettings& settings) {
-    settings = FindSettings{};
-    std::string line;
-    if (!readLine(in, line) || line != kFormat) return false;
+// False when the file holds no find settings; `settings` is then untouched.
+bool readSettings(SideFileReader& reader, FindSettings& settings) {
+    if (reader.Head() != SideFileHead::Ours) return false;
     FindSettings read;
-    while (readLine(in, line)) {
-        size_t tab = line.find('\t');
-        if (tab == std::string::npos) continue;
-        std::string key = line.substr(0, tab);
-        std::string value = line.substr(tab + 1);
+    std::vector<std::string> fields;
+    while (reader.Next(fields)) {
+        // Version 1 kept the words' own tabs as they were.
+        if (reader.Version() == 1)
+            for (size_t i = 2; i < fields.size(); ++i) fields[1] += "\t" + fields[i];
+        else if (fields.size() != 2)
+            fields.clear();
+        if (fields.size() < 2) {
+            reader.MarkDamaged();
+            continue;
+        }
+        const std::string& key = fields[0];
+        const std::string& value = fields[1];
         if (key == "words") read.words = value;
         bool on = value == "1";
         if (key == "available") read.availableOnly = on;
@@ -72,25 +50,29 @@ bool readFindSettings(std::FILE* in, FindSettings& settings) {
     return true;
 }
 
+}  // namespace
+
+bool FindSettings::IsActive() const {
+    bool anyWord = words.find_first_not_of(" \t") != std::string::npos;
+    return anyWord || availableOnly || hideClones || hideMachines || favouritesOnly;
+}
+
 bool saveFindSettings(const FindSettings& settings) {
-    AtomicFile file(hostPath(kFindSettingsPath), 0664);
-    if (file.Stream() == nullptr) return false;
-    writeFindSettings(file.Stream(), settings);
+    SideFileWriter file(hostPath(kFindSettingsPath), kFormat);
+    for (const std::vector<std::string>& record : records(settings)) file.Record(record);
     return file.Commit();
 }
 
 FindSettings loadFindSettings(bool* existed) {
     FindSettings settings;
-    std::string path = hostPath(kFindSettingsPath);
-    SideFileOpen opened = SideFileOpen::Missing;
-    std::FILE* in = openSideFile(path, &opened);
-    if (existed != nullptr) *existed = opened != SideFileOpen::Missing;
-    if (opened == SideFileOpen::Missing) return settings;
-    bool read = in != nullptr && readFindSettings(in, settings);
-    if (in != nullptr) std::fclose(in);
-    if (!read)
+    SideFileReader reader(hostPath(kFindSettingsPath), kFormat);
+    if (existed != nullptr) *existed = reader.Head() != SideFileHead::Missing;
+    SideFileHead head = reader.Head();
+    if (!readSettings(reader, settings) && head != SideFileHead::Missing &&
+        head != SideFileHead::Later)
         std::fprintf(stderr, "joyvault: %s is not a find settings file; nothing is filtered\n",
-                     path.c_str());
+                     reader.Path().c_str());
+    reader.Finish();
     return settings;
 }
 

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The find field's words and the filter boxes, as the user left them, kept
-// in the file FindSettings of the settings folder:
+// in the side file FindSettings of the settings folder (SideFile.h):
 //
-//   line 1        "Joyvault find 1"
+//   line 1        "Joyvault find 2"
 //   then a line   key TAB value, for the keys "words", "available", "clones",
 //                 "machines" and "favourites" (the boxes' values 0 or 1)
+//
+// Version 1 is the same unescaped: the value is the rest of the line.
 #pragma once
 
 #include <SettingsFolder.h>
 
-#include <cstdio>
 #include <string>
 
 namespace jv {
@@ -28,9 +29,6 @@ struct FindSettings {
     bool operator==(const FindSettings&) const = default;
 };
 
-void writeFindSettings(std::FILE* out, const FindSettings& settings);
-// False, with `settings` left as the defaults, when the text is not ours.
-bool readFindSettings(std::FILE* in, FindSettings& settings);
 bool saveFindSettings(const FindSettings& settings);
 // Empty and silent when missing; empty with one line on standard error when damaged.
 FindSettings loadFindSettings(bool* existed = nullptr);

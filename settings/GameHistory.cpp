@@ -1,23 +1,36 @@
 // SPDX-License-Identifier: MIT
 #include "GameHistory.h"
 
-#include <AtomicFile.h>
 #include <HostPath.h>
+#include <SideFile.h>
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdlib>
-#include <cstring>
+#include <cstdio>
 #include <vector>
-
-#include "SideFile.h"
 
 namespace jv {
 namespace {
 
-constexpr const char* kFormat = "Joyvault game history 1";
-// No ROM name comes near this; a longer line is not one of ours.
-constexpr size_t kLongestLine = 4096;
+// Far above what a million games need, far below what would hold the start.
+constexpr SideFileFormat kFormat{"Joyvault game history",        2, 2, 64 << 20, 4096, 2'000'000,
+                                 SideFileFormat::Holds::UsersOwn};
+
+// The games in `reader`'s file, added to `games`.
+void readGames(SideFileReader& reader, std::unordered_map<std::string, GamePlays>& games) {
+    std::vector<std::string> fields;
+    while (reader.Next(fields)) {
+        GamePlays plays;
+        int favourite = 0;
+        if (fields.size() != 4 || fields[0].empty() || !parseSideNumber(fields[1], favourite) ||
+            favourite < 0 || favourite > 1 || !parseSideNumber(fields[2], plays.plays) ||
+            !parseSideNumber(fields[3], plays.lastPlayed)) {
+            reader.MarkDamaged();
+            continue;
+        }
+        plays.favourite = favourite == 1;
+        if (plays != GamePlays{}) games[fields[0]] = plays;
+    }
+}
 
 }  // namespace
 
@@ -33,6 +46,7 @@ bool GameHistory::IsFavourite(const std::string& name) const {
 
 void GameHistory::SetFavourite(const std::string& name, bool favourite) {
     m_games[name].favourite = favourite;
+    m_changes[name].favourite = favourite;
     Forget(name);
 }
 
@@ -40,6 +54,9 @@ void GameHistory::CountPlay(const std::string& name, std::time_t when) {
     GamePlays& plays = m_games[name];
     if (plays.plays < UINT32_MAX) ++plays.plays;
     plays.lastPlayed = static_cast<std::int64_t>(when);
+    Change& change = m_changes[name];
+    if (change.plays < UINT32_MAX) ++change.plays;
+    change.lastPlayed = plays.lastPlayed;
 }
 
 bool GameHistory::HasFavourites() const {
@@ -52,72 +69,52 @@ void GameHistory::Forget(const std::string& name) {
     if (found != m_games.end() && found->second == GamePlays{}) m_games.erase(found);
 }
 
-void GameHistory::Write(std::FILE* out) const {
-    // In name order, so that the file changes only where the history did.
-    std::vector<const std::pair<const std::string, GamePlays>*> games;
-    games.reserve(m_games.size());
-    for (const auto& game : m_games) games.push_back(&game);
-    std::sort(games.begin(), games.end(), [](auto* a, auto* b) { return a->first < b->first; });
-    std::fprintf(out, "%s\n", kFormat);
-    for (const auto* game : games)
-        std::fprintf(out, "%s\t%d\t%" PRIu32 "\t%" PRId64 "\n", game->first.c_str(),
-                     game->second.favourite ? 1 : 0, game->second.plays, game->second.lastPlayed);
+void GameHistory::Apply(Games& games, const std::string& name, const Change& change) {
+    GamePlays& plays = games[name];
+    if (change.favourite) plays.favourite = *change.favourite;
+    plays.plays = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(UINT32_MAX, std::uint64_t{plays.plays} + change.plays));
+    plays.lastPlayed = std::max(plays.lastPlayed, change.lastPlayed);
+    if (plays == GamePlays{}) games.erase(name);
 }
 
-bool GameHistory::Read(std::FILE* in) {
-    m_games.clear();
-    std::vector<char> line(kLongestLine + 2);
-    if (std::fgets(line.data(), static_cast<int>(line.size()), in) == nullptr) return false;
-    if (std::strcmp(line.data(), (std::string(kFormat) + "\n").c_str()) != 0) return false;
-    while (std::fgets(line.data(), static_cast<int>(line.size()), in) != nullptr) {
-        char* text = line.data();
-        size_t length = std::strlen(text);
-        if (length == 0 || text[length - 1] != '\n') {
-            // Too long to be ours: the rest of it is skipped too.
-            int c = 0;
-            while (length > 0 && (c = std::fgetc(in)) != EOF && c != '\n') {
-            }
-            continue;
-        }
-        text[length - 1] = '\0';
-        char* tab = std::strchr(text, '\t');
-        if (tab == nullptr || tab == text) continue;
-        *tab = '\0';
-        char* end = nullptr;
-        GamePlays plays;
-        long favourite = std::strtol(tab + 1, &end, 10);
-        if (*end != '\t') continue;
-        unsigned long long count = std::strtoull(end + 1, &end, 10);
-        if (*end != '\t') continue;
-        long long last = std::strtoll(end + 1, &end, 10);
-        if (*end != '\0' || favourite < 0 || favourite > 1 || count > UINT32_MAX) continue;
-        plays.favourite = favourite == 1;
-        plays.plays = static_cast<std::uint32_t>(count);
-        plays.lastPlayed = last;
-        if (plays != GamePlays{}) m_games[text] = plays;
+bool GameHistory::Save() {
+    SideFileLock lock(hostPath(kSettingsFolder));
+    if (!lock.Held()) return false;
+    std::string path = hostPath(kGameHistoryPath);
+    // What another launcher saved meanwhile stays; only this one's changes go over it.
+    Games games;
+    {
+        SideFileReader reader(path, kFormat);
+        readGames(reader, games);
+        reader.Finish(SideFileSay::No);
     }
+    for (const auto& [name, change] : m_changes) Apply(games, name, change);
+    SideFileWriter file(path, kFormat);
+    if (!file.Ready()) return false;
+    // In name order, so that the file changes only where the history did.
+    std::vector<const Games::value_type*> sorted;
+    sorted.reserve(games.size());
+    for (const auto& game : games) sorted.push_back(&game);
+    std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
+    for (const auto* game : sorted)
+        file.Record({game->first, game->second.favourite ? "1" : "0",
+                     sideNumber(game->second.plays), sideNumber(game->second.lastPlayed)});
+    if (!file.Commit()) return false;
+    m_changes.clear();
     return true;
-}
-
-bool GameHistory::Save() const {
-    AtomicFile file(hostPath(kGameHistoryPath), 0664);
-    if (file.Stream() == nullptr) return false;
-    Write(file.Stream());
-    return file.Commit();
 }
 
 GameHistory GameHistory::Load() {
     GameHistory history;
-    std::string path = hostPath(kGameHistoryPath);
-    SideFileOpen opened = SideFileOpen::Missing;
-    std::FILE* in = openSideFile(path, &opened);
-    if (opened == SideFileOpen::Missing) return history;
-    bool read = in != nullptr && history.Read(in);
-    if (in != nullptr) std::fclose(in);
-    if (!read)
+    SideFileReader reader(hostPath(kGameHistoryPath), kFormat);
+    SideFileHead head = reader.Head();
+    if (head == SideFileHead::NotOurs || head == SideFileHead::Unreadable)
         std::fprintf(stderr,
                      "joyvault: %s is not a game history; favourites and plays start empty\n",
-                     path.c_str());
+                     reader.Path().c_str());
+    readGames(reader, history.m_games);
+    reader.Finish();
     return history;
 }
 

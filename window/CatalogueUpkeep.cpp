@@ -13,7 +13,6 @@
 #include <HostPath.h>
 #include <MamePath.h>
 #include <SetVerdicts.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "BuildProgressWindow.h"
@@ -86,13 +85,11 @@ bool CatalogueUpkeep::AskAboutChangedEmulator() {
     if (!now) return false;
     std::optional<jv::CatalogueSource> built = jv::readCatalogueSource();
     if (!built) {
-        // A list made before its emulator was noted: taken for this
-        // emulator's, once its kind is known without asking it.
-        // Without any emulator remembered there is nothing to ask the file.
-        struct stat status;
-        if (stat(jv::hostPath(jv::kEmulatorsPath).c_str(), &status) != 0) return false;
-        if (std::optional<jv::EmulatorSetup> known = jv::rememberedSetup(*now))
-            jv::writeCatalogueSource({*now, known->kind, ""});
+        // A list made before its emulator was noted, or whose note is gone:
+        // taken for this emulator's, of the kind the window asks it for
+        // anyway. Without the note nothing would ever be verified. With no
+        // version noted, any other emulator brings the alert.
+        if (jvGetRomCount() > 0) jv::writeCatalogueSource({*now, jv::emulatorKind(folder), ""});
         return false;
     }
     if (built->identity == *now) return false;

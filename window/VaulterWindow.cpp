@@ -10,6 +10,7 @@
 #include <MamePath.h>
 #include <RegularFile.h>
 #include <SettingsFile.h>
+#include <SideFile.h>
 #include <TraceLine.h>
 
 #include <algorithm>
@@ -68,6 +69,11 @@ VaulterWindow::VaulterWindow(BRect frame, std::future<jv::StartupData> startup)
     list_view->MakeFocus();
     // Once the window shows.
     PostTask([this] { m_upkeep.StartVerifying(); });
+    // The user's own files that could not be read are said once, after the start-up texts.
+    std::string notices;
+    for (const std::string& notice : jv::sideFileNotices())
+        notices += (notices.empty() ? "" : "; ") + notice;
+    if (!notices.empty()) PostTask([this, notices] { status_view->SetText(notices.c_str()); });
 }
 
 VaulterWindow::~VaulterWindow() {

@@ -9,20 +9,26 @@
 
 namespace jv {
 
-std::FILE* openRegularFile(const std::string& path, off_t* size) {
+int openRegularDescriptor(const std::string& path, struct stat* status) {
     errno = 0;
     int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) return nullptr;
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (descriptor < 0) return -1;
+    if (fstat(descriptor, status) != 0 || !S_ISREG(status->st_mode)) {
         int error = errno;
-        if (error == 0 || !S_ISREG(status.st_mode)) error = kNotARegularFile;
+        if (error == 0 || !S_ISREG(status->st_mode)) error = kNotARegularFile;
         close(descriptor);
         errno = error;
-        return nullptr;
+        return -1;
     }
     // Reading a regular file never blocks anyway; the flag goes for plain reads.
     fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return descriptor;
+}
+
+std::FILE* openRegularFile(const std::string& path, off_t* size) {
+    struct stat status {};
+    int descriptor = openRegularDescriptor(path, &status);
+    if (descriptor < 0) return nullptr;
     std::FILE* stream = fdopen(descriptor, "rb");
     if (stream == nullptr) {
         int error = errno;

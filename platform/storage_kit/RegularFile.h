@@ -4,6 +4,7 @@
 // open never waits for a writer at the other end of a pipe.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cerrno>
@@ -15,6 +16,9 @@ namespace jv {
 // The errno for something that is there but is not a regular file.
 inline constexpr int kNotARegularFile = EINVAL;
 
+// A descriptor on `path` when it is a regular file (`status` then holds what
+// fstat said of it); -1 with errno set otherwise.
+int openRegularDescriptor(const std::string& path, struct stat* status);
 // A stream on `path` when it is a regular file (`size` then holds its size
 // at the open); null with errno set otherwise.
 std::FILE* openRegularFile(const std::string& path, off_t* size = nullptr);

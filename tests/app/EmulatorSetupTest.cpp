@@ -100,13 +100,36 @@ TEST_F(EmulatorsFileTest, SetupsComeBackAsTheyWereWrittenWhateverTheirPathsHold)
     ASSERT_TRUE(writeEmulatorSetups(setups));
     EXPECT_EQ(readEmulatorSetups(), setups);
     std::string text = readFile(file());
-    EXPECT_EQ(text.substr(0, text.find('\n')), "Joyvault emulators 1");
+    EXPECT_EQ(text.substr(0, text.find('\n')), "Joyvault emulators 2");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
     struct stat status {};
     ASSERT_EQ(stat(file().c_str(), &status), 0);
     mode_t mask = umask(0);
     umask(mask);
     EXPECT_EQ(status.st_mode & 0777, 0664u & ~mask);
+}
+
+TEST_F(EmulatorsFileTest, ARecordIsItsFieldsEscapedWithTheRompathCountedBeforeItsEntries) {
+    EmulatorSetup setup = {{"/opt/a\tb\\c;d/mame", 10, -2},
+                           EmulatorKind::Current,
+                           {{"/x;y", "/r\nr"}, {"/snap"}, "%g\r"}};
+    ASSERT_TRUE(writeEmulatorSetups({setup, {{"/c/mame", 4, 5}, EmulatorKind::Classic, {}}}));
+    EXPECT_EQ(readFile(file()),
+              "Joyvault emulators 2\n"
+              "/opt/a\\tb\\\\c;d/mame\t10\t-2\tcurrent\t%g\\r\t2\t/x;y\t/r\\nr\t/snap\n"
+              "/c/mame\t4\t5\tclassic\t\t0\n");
+}
+
+TEST_F(EmulatorsFileTest, TheFirstVersionStillReads) {
+    // As the first version wrote it: lists parted by ";", their own ";" as "\s".
+    writeFile(file(),
+              "Joyvault emulators 1\r\n"
+              "/opt/a\\tb\\sc/mame\t10\t20\tcurrent\t/a\\sb;/c\t/snap\t%g/%i\r\n"
+              "/c/mame\t4\t5\tclassic\t\t\t\n");
+    std::vector<EmulatorSetup> expected = {
+        {{"/opt/a\tb;c/mame", 10, 20}, EmulatorKind::Current, {{"/a;b", "/c"}, {"/snap"}, "%g/%i"}},
+        {{"/c/mame", 4, 5}, EmulatorKind::Classic, {}}};
+    EXPECT_EQ(readEmulatorSetups(), expected);
 }
 
 TEST_F(EmulatorsFileTest, ARecordCountsOnlyForTheFileItWasMadeFrom) {
@@ -143,10 +166,11 @@ struct DamagedCase {
 };
 
 const std::string kGoodRecord = "/usr/games/mame\t10\t20\tcurrent\t/a;/b\t/snap\t%g/%i\n";
+const std::string kGoodSecondRecord = "/usr/games/mame\t10\t20\tcurrent\t%g/%i\t2\t/a\t/b\t/snap\n";
 
 const DamagedCase kDamagedCases[] = {
     {"Empty", "", 0},
-    {"AnotherFormat", "Joyvault emulators 2\n" + kGoodRecord, 0},
+    {"ALaterVersion", "Joyvault emulators 3\n" + kGoodRecord, 0},
     {"NoFormatLine", kGoodRecord, 0},
     {"BinaryNoise", std::string("\x7f\x45LF\0\1\2", 7), 0},
     {"TooFewFields", "Joyvault emulators 1\n/usr/games/mame\t10\t20\tcurrent\n" + kGoodRecord, 1},
@@ -154,9 +178,13 @@ const DamagedCase kDamagedCases[] = {
     {"NotANumber", "Joyvault emulators 1\n/m\t1O\t20\tclassic\t\t\t\n" + kGoodRecord, 1},
     {"BadEscape", "Joyvault emulators 1\n/m\\q\t10\t20\tclassic\t\t\t\n" + kGoodRecord, 1},
     {"EmptyListEntry", "Joyvault emulators 1\n/m\t10\t20\tcurrent\t/a;;/b\t\t\n" + kGoodRecord, 1},
+    {"ARompathCountPastTheEntries",
+     "Joyvault emulators 2\n/m\t10\t20\tcurrent\t\t3\t/a\t/b\n" + kGoodSecondRecord, 1},
+    {"ANumberPastItsRange",
+     "Joyvault emulators 2\n/m\t99999999999999999999\t20\tclassic\t\t0\n" + kGoodSecondRecord, 1},
     {"NoPath", "Joyvault emulators 1\n\t10\t20\tclassic\t\t\t\n" + kGoodRecord, 1},
     {"AHugeLine",
-     "Joyvault emulators 1\n/" + std::string(1 << 17, 'm') + "\t1\t2\tclassic\t\t\t\n" +
+     "Joyvault emulators 1\n/" + std::string(1 << 21, 'm') + "\t1\t2\tclassic\t\t\t\n" +
          kGoodRecord,
      1},
 };

@@ -119,23 +119,28 @@ TEST(GameFactsTest, FilterKeepsOnlyTheFirstFileLineOfEachMachineAndTheDriversSta
     EXPECT_EQ(count("<device_ref"), 0u);
 }
 
-TEST(GameFactsTest, FileReadsBackWhatWasWritten) {
-    GameFactsTable odd = kExpected;
-    odd.push_back(facts("tab\tname", "new\nline", "good", false, false));
-    char* text = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
-    writeGameFacts(out, odd);
-    std::fclose(out);
-    std::string written(text, size);
-    std::free(text);
+TEST(GameFactsTest, FileReadsBackWhatWasWrittenTabsAndLineFeedsIncluded) {
+    SettingsFolder settings;
+    GameFactsTable odd = {facts("vxrallyj", "vxrally", "imperfect", false, true),
+                          facts("tab\tname", "new\nline", "good", true, false)};
+    odd.back().bios = true;
+    ASSERT_TRUE(saveGameFacts(odd));
+    EXPECT_EQ(readFile(settings.Folder() + "/GameFacts"),
+              "Joyvault game facts 2\n"
+              "vxrallyj\tvxrally\timperfect\t0\t0\t1\n"
+              "tab\\tname\tnew\\nline\tgood\t1\t1\t0\n");
+    EXPECT_EQ(loadGameFacts(), odd);
+}
 
-    TextLines lines(written);
-    GameFactsTable read;
-    ASSERT_TRUE(readGameFacts(lines, read));
-    odd.back().name = "tab name";
-    odd.back().cloneOf = "new line";
-    EXPECT_EQ(read, odd);
+TEST(GameFactsTest, TheFirstVersionStillReads) {
+    SettingsFolder settings;
+    // As the first version wrote them: fields as they are, a backslash plain.
+    writeFile(settings.Folder() + "/GameFacts",
+              "Joyvault game facts 1\r\nvxrally\t\tgood\t0\t0\t1\r\n"
+              "vx\\rallyj\tvxrally\timperfect\t0\t0\t1\n");
+    GameFactsTable expected = {facts("vxrally", "", "good", false, true),
+                               facts("vx\\rallyj", "vxrally", "imperfect", false, true)};
+    EXPECT_EQ(loadGameFacts(), expected);
 }
 
 TEST(GameFactsTest, DamagedOrMissingFileGivesNoFacts) {
@@ -149,7 +154,11 @@ TEST(GameFactsTest, DamagedOrMissingFileGivesNoFacts) {
         {"empty", "", true, 0},
         {"another format", "Joyvault game facts 9\nvxrally\t\tgood\t0\t0\t1\n", true, 0},
         {"binary", "\x89PNG\r\n\x1a\n", true, 0},
-        {"short records", "Joyvault game facts 1\nvxrally\nvxrallyj\tvxrally\n", false, 2},
+        {"later version", "Joyvault game facts 3\nvxrally\t\tgood\t0\t0\t1\n", true, 0},
+        // A damaged record is left out, so that the facts no longer fit.
+        {"short records",
+         "Joyvault game facts 1\nvxrally\nvxrallyj\tvxrally\nvxdisc\t\tgood\t0\t0\t0\n", true, 1},
+        {"a bad flag", "Joyvault game facts 2\nvxrally\t\tgood\t0\tyes\t1\n", true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

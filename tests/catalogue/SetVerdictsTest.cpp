@@ -45,6 +45,19 @@ TEST(SetVerdictsTest, AVerdictHoldsWhileItsSetAndEmulatorStayTheSame) {
     EXPECT_EQ(jv::test::capturedStderr(), "");
 }
 
+TEST(SetVerdictsTest, TheFileIsItsRecordsEscaped) {
+    TempFolder folder;
+    SetVerdicts verdicts("mame\t0.251");
+    verdicts.Remember("pacman", {"/ROMS/pac\\man.zip", 4096, 17}, kBad);
+    ASSERT_TRUE(verdicts.Write(folder / "VerifiedSets"));
+    EXPECT_EQ(readFile(folder / "VerifiedSets"),
+              "Joyvault verified sets 1\n"
+              "emulator\tmame\\t0.251\n"
+              "set\tpacman\t/ROMS/pac\\\\man.zip\t4096\t17\tbad\t"
+              "pacman      : pacman.6f (4096 bytes) - NOT FOUND\\n"
+              "romset pacman [puckman] is bad\\\\ \\t\n");
+}
+
 TEST(SetVerdictsTest, AMissingFileIsNoVerdictsAndADamagedOneSaysSoOnce) {
     TempFolder folder;
     {
@@ -63,6 +76,9 @@ TEST(SetVerdictsTest, AMissingFileIsNoVerdictsAndADamagedOneSaysSoOnce) {
                              {"a short record", head + "set\tpacman\t/a.zip\t1\n"},
                              {"a bad size", head + "set\tpacman\t/a.zip\tx\t2\tgood\tw\n"},
                              {"an unknown verdict", head + "set\tpacman\t/a.zip\t1\t2\tfine\tw\n"},
+                             {"a size past its range",
+                              head + "set\tpacman\t/a.zip\t9999999999999999999\t2\tgood\tw\n"},
+                             {"a broken escape", head + "set\tpacman\t/a.zip\t1\t2\tgood\tw\\\n"},
                              {"binary", std::string("\0\1\2", 3)}}) {
         SCOPED_TRACE(c.what);
         writeFile(folder / "VerifiedSets", c.text);

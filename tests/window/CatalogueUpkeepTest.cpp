@@ -3,6 +3,7 @@
 // today's MAME: the rebuild alert when MAME has changed, and the present
 // sets' verdicts on their rows, never verified while a game runs.
 #include <CapturedOutput.h>
+#include <EmulatorKind.h>
 #include <InterfaceDefs.h>
 #include <MessageCodes.h>
 #include <StandInEmulator.h>
@@ -205,6 +206,48 @@ TEST_F(CatalogueUpkeepTest, ThePresentSetsVerdictsReachTheirRowsOnce) {
     EXPECT_EQ(looksOnceApart(window, "vxthree"), expected);
     quietClose(window);
     EXPECT_EQ(mame.VerifyRuns().size(), 1u);
+}
+
+TEST_F(CatalogueUpkeepTest, VerifyingComesBackOnceWhatWasLearntOfTheEmulatorIsGone) {
+    buildFirst();
+    for (const char* file : {"/CatalogueSource", "/Emulators", "/VerifiedSets"})
+        std::remove((settingsFolder() + file).c_str());
+    // Each start a launcher of its own: nothing is remembered in between but the files.
+    jv::forgetEmulatorKind();
+    VaulterWindow* window = quietOpen();
+    std::map<std::string, Look> looks = looksOnceApart(window, "vxthree");
+    quietClose(window);
+    EXPECT_TRUE(looks["vxthree"].italic);
+    EXPECT_EQ(mame.VerifyRuns().size(), 2u);
+    EXPECT_TRUE(exists(settingsFolder() + "/CatalogueSource"));
+}
+
+TEST_F(CatalogueUpkeepTest, DamagedFactsAreGatheredAnewWhenABoxWantsThem) {
+    buildFirst();
+    // Every name there and in ROMList's order, but the facts themselves lost.
+    writeFile(settingsFolder() + "/GameFacts",
+              "Joyvault game facts 1\nvxfour\nvxone\nvxthree\nvxtwo\n");
+    mame.ForgetRuns();
+    VaulterWindow* window = quietOpen();
+    captureStderr();
+    user.Click(window, window->clones_check);
+    // The gathered facts are saved before the window takes them.
+    const std::string gatheredRecord = "\nvxone\t\t\t0\t0\t1\n";
+    bool gathered = false;
+    for (int tries = 0; tries < 500 && !gathered; ++tries) {
+        gathered =
+            readFile(settingsFolder() + "/GameFacts").find(gatheredRecord) != std::string::npos;
+        if (!gathered) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    settle(window);
+    std::string said = capturedStderr();
+    quietClose(window);
+    EXPECT_TRUE(gathered);
+    EXPECT_NE(said.find("GameFacts holds damaged records; they are skipped\n"), std::string::npos)
+        << said;
+    size_t listings = 0;
+    for (const StandInEmulator::Run& run : mame.Runs()) listings += run.arguments == "-listxml";
+    EXPECT_EQ(listings, 1u);
 }
 
 TEST_F(CatalogueUpkeepTest, AGameNeedingNoFilesIsPresentWithoutASet) {

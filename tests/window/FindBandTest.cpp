@@ -186,10 +186,14 @@ TEST_F(FindBandTest, UnusedItWritesNoFileOfItsOwnAndDamagedFilesStartEmpty) {
         const char* name;
         const char* history;
         const char* find;
+        const char* status;  // said once the window shows
     } cases[] = {
-        {"HistoryOfAnotherFormat", "Joyvault game history 7\nzaptron\t1\t3\t0\n", nullptr},
-        {"HistoryOfBinary", "\x89PNG\r\n\x1a\n\0\0", nullptr},
-        {"FindOfAnotherFormat", nullptr, "words\tzap\n"},
+        {"HistoryOfALaterVersion", "Joyvault game history 7\nzaptron\t1\t3\t0\n", nullptr,
+         "GameHistory is of a later version of Joyvault; it is left as it is"},
+        {"HistoryOfBinary", "\x89PNG\r\n\x1a\n\0\0", nullptr,
+         "GameHistory could not be read whole; it is kept aside before it is saved"},
+        {"FindOfAnotherFormat", nullptr, "words\tzap\n",
+         "FindSettings could not be read whole; it is kept aside before it is saved"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,6 +205,7 @@ TEST_F(FindBandTest, UnusedItWritesNoFileOfItsOwnAndDamagedFilesStartEmpty) {
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_EQ(rowsShown(window).size(), 4u);
         EXPECT_FALSE(display.FindView(window, "jvListView")->rows->Row(3).marked);
+        EXPECT_EQ(status(window), c.status);
         close(window);
         std::remove((settingsFolder() + "/GameHistory").c_str());
         std::remove((settingsFolder() + "/FindSettings").c_str());
