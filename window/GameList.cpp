@@ -136,21 +136,22 @@ void GameList::ShowLooks() {
 void GameList::Show(const jv::FindSettings& wanted) {
     int32 keep = RecordOfRow(m_list->CurrentSelection(0));
     if (keep < 0) keep = m_selectedRecord;
-    m_list->MakeEmpty();
-    m_filtering = wanted.IsActive();
-    if (m_filtering) {
-        m_rowRecords = std::make_shared<std::vector<int32>>(m_finder.Matching(wanted));
-    } else {
-        m_rowRecords = std::make_shared<std::vector<int32>>();
-    }
-    ShowLooks();
     m_shown = wanted;
-    int32 row = RowOfRecord(keep);
-    if (row >= 0) {
-        ++m_quietSelections;
-        m_list->Select(row);
-        m_list->ScrollToSelection();
+    bool filtering = wanted.IsActive();
+    auto records = std::make_shared<std::vector<int32>>();
+    if (filtering) *records = m_finder.Matching(wanted);
+    // The same rows again: the list keeps its picture, its selection and its place.
+    if (filtering == m_filtering && (!filtering || *records == *m_rowRecords)) {
+        ShowMatchCount();
+        return;
     }
+    m_filtering = filtering;
+    m_rowRecords = std::move(records);
+    // The old rows give way to the new in one change, never to an empty list.
+    int32 row = RowOfRecord(keep);
+    if (row >= 0) ++m_quietSelections;
+    m_list->SetRowSource(m_looks.Rows(m_filtering ? m_rowRecords : nullptr), row);
+    if (row >= 0) m_list->ScrollToSelection();
     ShowMatchCount();
 }
 
@@ -172,13 +173,11 @@ void GameList::ShowAgain(bool presenceChanged, bool favouritesChanged) {
 }
 
 void GameList::ShowMatchCount() {
-    if (!m_filtering) {
-        m_status->SetText((std::to_string(m_count) + " Total ROMS Supported").c_str());
-        return;
-    }
-    m_status->SetText(
-        (std::to_string(m_rowRecords->size()) + " of " + std::to_string(m_count) + " games")
-            .c_str());
+    std::string count = m_filtering ? std::to_string(m_rowRecords->size()) + " of " +
+                                          std::to_string(m_count) + " games"
+                                    : std::to_string(m_count) + " Total ROMS Supported";
+    // The line as it is, when it says so already, is no change to show.
+    if (count != m_status->Text()) m_status->SetText(count.c_str());
 }
 
 void GameList::MarkPresent(int32 record) {
