@@ -58,6 +58,7 @@ void GameList::Replace(RomTable table, int32 count, const jv::RomArchives& archi
     if (selected < 0) selected = m_selectedRecord;
     std::string selectedName = selected >= 0 && selected < m_count ? Record(selected).name : "";
     m_list->MakeEmpty();
+    m_rowsShown.reset();
     m_verdictWords.clear();
     RetireTable();
     m_table = std::move(table);
@@ -130,7 +131,11 @@ bool GameList::TakeQuietSelection() {
 }
 
 void GameList::ShowLooks() {
-    m_list->SetRowSource(m_looks.Rows(m_filtering ? m_rowRecords : nullptr));
+    std::shared_ptr<const jv::RowSource> rows = m_looks.Rows(m_filtering ? m_rowRecords : nullptr);
+    // The rows the list has already: nothing to hand the display.
+    if (rows == m_rowsShown) return;
+    m_rowsShown = rows;
+    m_list->SetRowSource(std::move(rows));
 }
 
 void GameList::Show(const jv::FindSettings& wanted) {
@@ -150,7 +155,8 @@ void GameList::Show(const jv::FindSettings& wanted) {
     // The old rows give way to the new in one change, never to an empty list.
     int32 row = RowOfRecord(keep);
     if (row >= 0) ++m_quietSelections;
-    m_list->SetRowSource(m_looks.Rows(m_filtering ? m_rowRecords : nullptr), row);
+    m_rowsShown = m_looks.Rows(m_filtering ? m_rowRecords : nullptr);
+    m_list->SetRowSource(m_rowsShown, row);
     if (row >= 0) m_list->ScrollToSelection();
     ShowMatchCount();
 }
@@ -168,8 +174,8 @@ void GameList::ShowAll(const jv::FindSettings& shown) {
 void GameList::ShowAgain(bool presenceChanged, bool favouritesChanged) {
     if ((presenceChanged && m_shown.availableOnly) || (favouritesChanged && m_shown.favouritesOnly))
         Show(m_shown);
-    else
-        ShowLooks();
+    // Looks changed on rows that stay.
+    ShowLooks();
 }
 
 void GameList::ShowMatchCount() {
