@@ -237,17 +237,19 @@ void CatalogueUpkeep::RebuildOnDemand() {
         return;
     }
     std::string folder = jvGetMamePath();
-    std::vector<std::string> romPaths = m_setup.folders.romPaths;
     m_rebuildCancel = std::make_shared<jv::ListingCancel>();
-    m_rebuilder = std::thread([this, folder, romPaths, cancel = m_rebuildCancel] {
+    m_rebuilder = std::thread([this, folder, cancel = m_rebuildCancel] {
         auto rebuilt = std::make_unique<Rebuilt>();
         rebuilt->outcome = jv::buildShowingProgress(
             [](const jv::BuildProgress& progress) { return jvRebuildRomFile(progress); }, cancel);
         if (rebuilt->outcome.written) {
             noteCatalogueSource(folder);
+            // Learnt anew: a window whose first build wrote nothing never
+            // asked, and the build has just learnt the emulator's kind.
+            rebuilt->setup = jv::emulatorSetup(folder);
             rebuilt->count = jv::loadRomFile(rebuilt->table).count;
             rebuilt->archives.emplace(folder + "/ROMS");
-            rebuilt->sets.emplace(romPaths);
+            rebuilt->sets.emplace(rebuilt->setup.folders.romPaths);
         }
         m_rebuilt = std::move(rebuilt);
         // Taken on the window's thread once it has joined this one.
@@ -264,6 +266,7 @@ jv::BuildOutcome CatalogueUpkeep::TakeRebuilt() {
     if (!rebuilt->outcome.written) return rebuilt->outcome;
     m_verifier.reset();
     m_presentRows.reset();
+    m_setup = std::move(rebuilt->setup);
     m_games.Replace(std::move(rebuilt->table), rebuilt->count, *rebuilt->archives, *rebuilt->sets);
     // The facts were of the old list; they are looked for again when wanted.
     m_factsState = FactsState::Unknown;

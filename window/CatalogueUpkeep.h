@@ -111,6 +111,7 @@ private:
         int32 count = 0;
         std::optional<jv::RomArchives> archives;
         std::optional<jv::RomPathSets> sets;
+        jv::EmulatorSetup setup;
     };
     std::thread m_rebuilder;  // joinable while a rebuild on demand runs or awaits its end
     std::shared_ptr<jv::ListingCancel> m_rebuildCancel;

@@ -58,6 +58,7 @@ void GameList::Replace(RomTable table, int32 count, const jv::RomArchives& archi
     if (selected < 0) selected = m_selectedRecord;
     std::string selectedName = selected >= 0 && selected < m_count ? Record(selected).name : "";
     m_list->MakeEmpty();
+    m_rowsShown.reset();
     m_verdictWords.clear();
     RetireTable();
     m_table = std::move(table);
@@ -130,27 +131,33 @@ bool GameList::TakeQuietSelection() {
 }
 
 void GameList::ShowLooks() {
-    m_list->SetRowSource(m_looks.Rows(m_filtering ? m_rowRecords : nullptr));
+    std::shared_ptr<const jv::RowSource> rows = m_looks.Rows(m_filtering ? m_rowRecords : nullptr);
+    // The rows the list has already: nothing to hand the display.
+    if (rows == m_rowsShown) return;
+    m_rowsShown = rows;
+    m_list->SetRowSource(std::move(rows));
 }
 
 void GameList::Show(const jv::FindSettings& wanted) {
     int32 keep = RecordOfRow(m_list->CurrentSelection(0));
     if (keep < 0) keep = m_selectedRecord;
-    m_list->MakeEmpty();
-    m_filtering = wanted.IsActive();
-    if (m_filtering) {
-        m_rowRecords = std::make_shared<std::vector<int32>>(m_finder.Matching(wanted));
-    } else {
-        m_rowRecords = std::make_shared<std::vector<int32>>();
-    }
-    ShowLooks();
     m_shown = wanted;
-    int32 row = RowOfRecord(keep);
-    if (row >= 0) {
-        ++m_quietSelections;
-        m_list->Select(row);
-        m_list->ScrollToSelection();
+    bool filtering = wanted.IsActive();
+    auto records = std::make_shared<std::vector<int32>>();
+    if (filtering) *records = m_finder.Matching(wanted);
+    // The same rows again: the list keeps its picture, its selection and its place.
+    if (filtering == m_filtering && (!filtering || *records == *m_rowRecords)) {
+        ShowMatchCount();
+        return;
     }
+    m_filtering = filtering;
+    m_rowRecords = std::move(records);
+    // The old rows give way to the new in one change, never to an empty list.
+    int32 row = RowOfRecord(keep);
+    if (row >= 0) ++m_quietSelections;
+    m_rowsShown = m_looks.Rows(m_filtering ? m_rowRecords : nullptr);
+    m_list->SetRowSource(m_rowsShown, row);
+    if (row >= 0) m_list->ScrollToSelection();
     ShowMatchCount();
 }
 
@@ -167,18 +174,16 @@ void GameList::ShowAll(const jv::FindSettings& shown) {
 void GameList::ShowAgain(bool presenceChanged, bool favouritesChanged) {
     if ((presenceChanged && m_shown.availableOnly) || (favouritesChanged && m_shown.favouritesOnly))
         Show(m_shown);
-    else
-        ShowLooks();
+    // Looks changed on rows that stay.
+    ShowLooks();
 }
 
 void GameList::ShowMatchCount() {
-    if (!m_filtering) {
-        m_status->SetText((std::to_string(m_count) + " Total ROMS Supported").c_str());
-        return;
-    }
-    m_status->SetText(
-        (std::to_string(m_rowRecords->size()) + " of " + std::to_string(m_count) + " games")
-            .c_str());
+    std::string count = m_filtering ? std::to_string(m_rowRecords->size()) + " of " +
+                                          std::to_string(m_count) + " games"
+                                    : std::to_string(m_count) + " Total ROMS Supported";
+    // The line as it is, when it says so already, is no change to show.
+    if (count != m_status->Text()) m_status->SetText(count.c_str());
 }
 
 void GameList::MarkPresent(int32 record) {

@@ -87,7 +87,7 @@ public:
     // which finds and filters nothing, is what the list shows.
     void ShowAll(const jv::FindSettings& shown);
     // The rows again for the find and filters shown, when one that is on
-    // depends on what has changed; otherwise the looks alone.
+    // depends on what has changed, and the looks changed on the rows.
     void ShowAgain(bool presenceChanged, bool favouritesChanged);
     const jv::FindSettings& Shown() const { return m_shown; }
     void ShowMatchCount();
@@ -117,6 +117,7 @@ private:
     BListView* m_list = nullptr;
     BStringView* m_status = nullptr;
     jv::GameRowLooks m_looks;
+    std::shared_ptr<const jv::RowSource> m_rowsShown;  // what the list view was handed last
     // Holds the table's records, once replaced, for the rows handed out of them.
     struct TableKeeper {
         RomTable retired;

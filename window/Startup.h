@@ -68,6 +68,11 @@
 //   "-verifyroms" over copies of the present sets' names and places, writes
 //   the verdicts file and hands each batch of verdicts to the window's
 //   thread as a task of the window's.
+// - The screenshot decoder (ScreenshotDecoder.h): started by the window's
+//   first Game Info picture, on the window's thread; joined when the window
+//   goes, after the decode under way ends. It reads the PNG named by an
+//   absolute path, touches nothing but its own lock-held slots, and tells
+//   the window with kScreenshotDecoded.
 // - The facts gatherer: started by CatalogueUpkeep::StartGatheringFacts on
 //   the window's thread, the first time the find band is used on a catalogue
 //   without facts; joined by CatalogueUpkeep::TakeGatheredFacts once it has

@@ -233,6 +233,9 @@ void VaulterWindow::MessageReceived(BMessage* message) {
         case jv::code::kRebuilt:
             TakeRebuilt();
             break;
+        case jv::code::kScreenshotDecoded:
+            TakeScreenshot();
+            break;
         default:
             BWindow::MessageReceived(message);
             break;

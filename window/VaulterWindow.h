@@ -33,6 +33,7 @@
 #include <VaulterConfigClass.h>
 #include <Window.h>
 
+#include <chrono>
 #include <future>
 #include <optional>
 #include <string>
@@ -41,8 +42,10 @@
 #include "CatalogueUpkeep.h"
 #include "FindBand.h"
 #include "GameList.h"
+#include "MessageCodes.h"
 #include "RomArchives.h"
 #include "RomPathSets.h"
+#include "ScreenshotDecoder.h"
 #include "Startup.h"
 #include "VaulterViews.h"
 
@@ -56,6 +59,13 @@ public:
     void MessageReceived(BMessage* message) override;
     void DispatchMessage(BMessage* message, BHandler* target) override;
     bool QuitRequested() override;
+
+    // For tests, from any thread: waits until the picture of the game shown
+    // last has been decoded and taken by the window's thread, or `watchdog`
+    // has passed; whether it was.
+    bool WaitForScreenshot(std::chrono::milliseconds watchdog) {
+        return m_screenshots.WaitUntilTaken(watchdog);
+    }
 
 private:
     // Start-up (VaulterWindow.cpp).
@@ -82,7 +92,9 @@ private:
     void ShowChosenPage();
     // The Game Info page's picture and texts for `record`.
     void ShowGameInfo(const ROMType& record);
+    // Asks for the picture; the one shown stays until it lands.
     void ShowScreenshot(const std::string& path);
+    void TakeScreenshot();
     void AnnounceLaunch();
     void Launch();
     // Runs the game and gives its exit status; the window's thread waits for it meanwhile.
@@ -149,6 +161,8 @@ private:
     GameList m_games{romTable};
     CatalogueUpkeep m_upkeep{m_games, *this};
     FindBand m_findBand{m_games, m_upkeep};
+    jv::ScreenshotDecoder m_screenshots{
+        [window = Messenger()] { window.SendMessage(jv::code::kScreenshotDecoded); }};
     // Non-zero from a game's start until the window's queue has caught up
     // with what arrived while it ran: the rounds through the queue still to go.
     int m_gameRounds = 0;

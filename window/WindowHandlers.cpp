@@ -7,10 +7,13 @@
 #include <EmulatorKind.h>
 #include <MamePath.h>
 #include <TraceLine.h>
-#include <TranslationUtils.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
 
 #include "CommandLine.h"
 #include "LaunchOutcome.h"
@@ -57,10 +60,19 @@ void VaulterWindow::ShowGameInfo(const ROMType& record) {
 }
 
 void VaulterWindow::ShowScreenshot(const std::string& path) {
+    // The decoder's thread must not depend on the current folder, which a launch changes.
+    std::error_code unknown;
+    std::filesystem::path absolute = std::filesystem::absolute(path, unknown);
+    m_screenshots.Ask(unknown ? path : absolute.string());
+}
+
+void VaulterWindow::TakeScreenshot() {
+    std::optional<std::unique_ptr<BBitmap>> decoded = m_screenshots.Take();
+    if (!decoded) return;
     // The box lets go of the old picture before it is deleted.
     screen_box->ClearViewBitmap();
     delete screenshot;
-    screenshot = BTranslationUtils::GetBitmap(path.c_str());
+    screenshot = decoded->release();
     if (screenshot != nullptr) {
         screen_box->SetLabel("");
         bitmap_rect = screenshot->Bounds();

@@ -6,13 +6,16 @@
 // and the same text. Each round types "dragon" a key at a time in both, in
 // turn, the first of them alternating; a key's ratio is taken within its
 // round. The launcher's median key must stay under one frame (16 ms) and
-// within twice the bare one's.
+// within twice the bare one's, and no frame the display paints between a key
+// and the settled list may show the list empty.
 #include <BenchRounds.h>
 #include <Display.h>
 #include <GameFinder.h>
 #include <GameRows.h>
 #include <ListView.h>
+#include <ListWidgets.h>
 #include <QtDisplay.h>
+#include <RowListModel.h>
 #include <ScrollView.h>
 #include <Window.h>
 #include <benchmark/benchmark.h>
@@ -71,18 +74,21 @@ public:
     ~FindWindow() override { m_gone.set_value(); }
     std::future<void> Gone() { return m_gone.get_future(); }
 
-    // What the launcher does with a key: the records that pass become the rows.
+    // What the launcher does with a key: the records that pass become the
+    // rows in one step, and the same records again change nothing.
     void Find(const std::string& text) {
         jv::FindSettings settings;
         settings.words = text;
         auto records = std::make_shared<const std::vector<int32>>(finder.Matching(settings));
-        list->MakeEmpty();
-        list->SetRowSource(looks.Rows(records));
+        if (shown != nullptr && *records == *shown) return;
+        shown = records;
+        list->SetRowSource(looks.Rows(records), -1);
     }
 
     BListView* list;
     jv::GameFinder finder;
     jv::GameRowLooks looks;
+    std::shared_ptr<const std::vector<int32>> shown;
 
 private:
     std::promise<void> m_gone;
@@ -92,12 +98,37 @@ void processEventsUntil(const std::function<bool()>& done) {
     while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
 
+// What the launcher's list painted while the keys were typed.
+struct Frames {
+    long painted = 0;
+    long blank = 0;  // frames that drew no row of a list that had some
+};
+Frames frames;
+
+jv::qt::ListWidget* listWidget(jv::QtDisplay& display, FindWindow* window) {
+    return dynamic_cast<jv::qt::ListWidget*>(display.ViewWidget(window, window->list));
+}
+
+// Every frame the list paints until it is settled: every change applied and
+// every row offered to Qt. Not timed: the key's time ends at its first picture.
+void countFramesUntilSettled(jv::QtDisplay& display, jv::qt::ListWidget* list,
+                             jv::qt::ListWidget::PaintedFrames before) {
+    processEventsUntil([&] { return !display.HasPending() && list->Rows()->OffersAll(); });
+    // The last frame Qt asked for, painted before it counts.
+    QCoreApplication::processEvents();
+    jv::qt::ListWidget::PaintedFrames after = list->Painted();
+    frames.painted += after.frames - before.frames;
+    frames.blank += after.withoutRows - before.withoutRows;
+}
+
 // Each key's time in seconds through the launcher's path.
 std::vector<double> typeInTheLauncher(jv::QtDisplay& display, FindWindow* window) {
     std::vector<double> keys;
     std::string text;
+    jv::qt::ListWidget* list = listWidget(display, window);
     for (const char* key = kTyped; *key != '\0'; ++key) {
         text += *key;
+        jv::qt::ListWidget::PaintedFrames before = list->Painted();
         Clock::time_point start = Clock::now();
         std::atomic<bool> found{false};
         window->PostTask([window, text, &found] {
@@ -109,8 +140,15 @@ std::vector<double> typeInTheLauncher(jv::QtDisplay& display, FindWindow* window
         QPixmap painted = display.WindowWidget(window)->grab();
         benchmark::DoNotOptimize(painted);
         keys.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        countFramesUntilSettled(display, list, before);
     }
-    window->PostTask([window] { window->Find(""); });
+    std::atomic<bool> cleared{false};
+    window->PostTask([window, &cleared] {
+        window->Find("");
+        cleared = true;
+    });
+    processEventsUntil([&] { return cleared.load(); });
+    countFramesUntilSettled(display, list, list->Painted());
     return keys;
 }
 
@@ -165,8 +203,12 @@ void BM_FindKeyAgainstProxyModel(benchmark::State& state) {
     display.ApplyPending();
     Bare bare;
     rounds = Rounds();
+    frames = Frames();
+    bool listShown = listWidget(display, window) != nullptr;
+    if (!listShown) state.SkipWithError("the display shows no list widget");
     int round = 0;
     for (auto _ : state) {
+        if (!listShown) break;
         std::vector<double> mine, theirs;
         if (round++ % 2 == 0) {
             mine = typeInTheLauncher(display, window);
@@ -184,9 +226,14 @@ void BM_FindKeyAgainstProxyModel(benchmark::State& state) {
         }
         state.SetIterationTime(total);
     }
-    state.counters["key_ms"] = median(rounds.launcher) * 1000;
-    state.counters["bare_key_ms"] = median(rounds.bare) * 1000;
-    state.counters["ratio"] = median(rounds.ratio);
+    if (!rounds.launcher.empty()) {
+        state.counters["key_ms"] = median(rounds.launcher) * 1000;
+        state.counters["bare_key_ms"] = median(rounds.bare) * 1000;
+        state.counters["ratio"] = median(rounds.ratio);
+        state.counters["frames_per_key"] =
+            static_cast<double>(frames.painted) / static_cast<double>(rounds.launcher.size());
+        state.counters["blank_frames"] = static_cast<double>(frames.blank);
+    }
     std::future<void> gone = window->Gone();
     window->PostMessage(B_QUIT_REQUESTED);
     processEventsUntil(
@@ -217,9 +264,11 @@ int main(int argc, char** argv) {
         double ratio = median(rounds.ratio);
         std::printf(
             "%d games, \"%s\" typed a key at a time, medians of %zu keys: launcher %.2f ms, "
-            "bare proxy model %.2f ms; under 16 ms: %s; at most 2x: %s; ratio %.2f\n",
+            "bare proxy model %.2f ms; under 16 ms: %s; at most 2x: %s; ratio %.2f; "
+            "%ld frames painted, %ld of them with the list empty: %s\n",
             kRows, kTyped, rounds.ratio.size(), key, median(rounds.bare) * 1000,
-            key < 16 ? "met" : "MISSED", ratio <= 2 ? "met" : "MISSED", ratio);
+            key < 16 ? "met" : "MISSED", ratio <= 2 ? "met" : "MISSED", ratio, frames.painted,
+            frames.blank, frames.blank == 0 && frames.painted > 0 ? "met" : "MISSED");
     }
     jv::setDisplay(nullptr);
     benchmark::Shutdown();

@@ -129,6 +129,22 @@ void BListView::SetRowSource(std::shared_ptr<const jv::RowSource> rows) {
     if (lostSelection) SelectionChanged();
 }
 
+void BListView::SetRowSource(std::shared_ptr<const jv::RowSource> rows, int32 selection) {
+    if (rows == nullptr) {
+        MakeEmpty();
+        return;
+    }
+    for (BListItem* item : m_items) item->m_owner = nullptr;
+    m_items.clear();
+    m_source = std::move(rows);
+    bool hadSelection = !m_selected.empty();
+    m_selected.clear();
+    if (HasRow(selection)) m_selected.push_back(selection);
+    m_rows.reset();
+    ReportChange();
+    if (hadSelection || !m_selected.empty()) SelectionChanged();
+}
+
 int32 BListView::CountItems() const {
     if (m_source) return m_source->Count();
     return static_cast<int32>(m_items.size());

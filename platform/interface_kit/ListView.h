@@ -37,6 +37,12 @@ public:
     // of as MakeEmpty does. The selection stays where it is, if the new rows
     // still reach it.
     void SetRowSource(std::shared_ptr<const jv::RowSource> rows);
+    // The same, with row `selection` of the new rows selected in place of
+    // whatever was (none when it is not one of them), as one change: a
+    // display never shows the list between the old rows and the new. The
+    // selection is said to have changed when a row is selected now or was
+    // before.
+    void SetRowSource(std::shared_ptr<const jv::RowSource> rows, int32 selection);
     int32 CountItems() const;
     // Null for a row of a source.
     BListItem* ItemAt(int32 index) const;

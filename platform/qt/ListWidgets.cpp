@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include "RowListModel.h"
 
@@ -32,6 +33,21 @@ public:
             hint.setHeight(static_cast<int>(B_H_SCROLL_BAR_HEIGHT));
         return hint;
     }
+};
+
+// Paints each row as Qt's own delegate does, counting the rows it paints.
+class CountingDelegate : public QStyledItemDelegate {
+public:
+    CountingDelegate(int& drawn, QObject* parent) : QStyledItemDelegate(parent), m_drawn(drawn) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        ++m_drawn;
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+private:
+    int& m_drawn;
 };
 
 int frameShapeFor(int32 border) {
@@ -79,6 +95,7 @@ ListWidget::ListWidget(ViewId id, QWidget* parent, InputSink& input)
     : QListView(parent), m_id(id), m_input(input) {
     m_model = new RowListModel(palette().color(QPalette::Disabled, QPalette::Text), this);
     setModel(m_model);
+    setItemDelegate(new CountingDelegate(m_rowsDrawn, this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // One row height for all rows keeps layout and scrolling cheap with 40,000 of them.
@@ -247,7 +264,14 @@ void ListWidget::paintEvent(QPaintEvent* event) {
         QPainter painter(viewport());
         m_background.Paint(painter, viewport()->rect());
     }
+    // After new rows Qt lays them out on a timer of its own; a frame painted
+    // before it fired would show the list empty.
+    executeDelayedItemsLayout();
+    m_rowsDrawn = 0;
     QListView::paintEvent(event);
+    ++m_painted.frames;
+    // A frame of part of the list may rightly draw none.
+    if (m_rowsDrawn == 0 && event->rect().contains(viewport()->rect())) ++m_painted.withoutRows;
     if (m_model->OffersAll() || m_offerPosted) return;
     // Once this paint is on the screen.
     m_offerPosted = true;

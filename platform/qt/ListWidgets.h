@@ -37,6 +37,15 @@ class ListWidget : public QListView, public ViewWidget {
 public:
     ListWidget(ViewId id, QWidget* parent, InputSink& input);
 
+    // What the list has painted since it was made: its frames, and those of
+    // them that drew no row at all, which on a list with rows to show is a
+    // blank picture.
+    struct PaintedFrames {
+        int frames = 0;
+        int withoutRows = 0;
+    };
+    PaintedFrames Painted() const { return m_painted; }
+
     QWidget* Widget() override { return this; }
     QRect GeometryFor(const ViewState& state) const override;
     void Apply(const ViewState& state, const ViewState* previous) override;
@@ -70,6 +79,8 @@ private:
     RowListModel* m_model;
     ViewBackground m_background;
     bool m_offerPosted = false;
+    PaintedFrames m_painted;
+    int m_rowsDrawn = 0;  // by the frame being painted
 };
 
 }  // namespace jv::qt

@@ -8,8 +8,10 @@
 #include <TempFolder.h>
 #include <VaulterApp.h>
 #include <VaulterWindow.h>
+#include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
@@ -17,7 +19,9 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "QtTestSupport.h"
 
@@ -143,6 +147,87 @@ TEST_F(QtLauncherTest, KeysAloneFindSelectAndLaunchAGame) {
     ASSERT_GE(launches.back().size(), 2u);
     EXPECT_EQ(launches.back()[1], "pixpel");
     EXPECT_EQ(launches.back()[0], "mame");
+}
+
+// Everything the list's model tells its view, and how many rows it had
+// each time: a model seen with none while the find has matches is a blank
+// list on the screen.
+struct ModelChanges {
+    int changes = 0;
+    std::vector<int> rowsSeen;
+    QObject listening;  // its end ends the connections
+
+    explicit ModelChanges(QAbstractItemModel* model) {
+        auto note = [this, model] {
+            ++changes;
+            rowsSeen.push_back(model->rowCount());
+        };
+        QObject::connect(model, &QAbstractItemModel::modelReset, &listening, note);
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, &listening, note);
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, &listening, note);
+        QObject::connect(model, &QAbstractItemModel::layoutChanged, &listening, note);
+        QObject::connect(model, &QAbstractItemModel::dataChanged, &listening, note);
+    }
+};
+
+// A key in the find field: the list's rows give way to the new matches in one
+// step, never to an empty list between, and a key that leaves the matches as
+// they were hands the list no change at all.
+TEST_F(QtLauncherTest, AKeyInTheFindFieldNeverEmptiesTheListOnTheScreen) {
+    writeFile(root / "config/Tolvo/Joyvault/ROMList",
+              "4\nastrobon\nAstro Bonanza\n1981\nVexa\nN/A\nN/A\n"
+              "gemcave\nGem Cave Panic\n1984\nTolvo\nN/A\nN/A\n"
+              "pixpel\nPixel Pelican 2000\n1990\nVexa\nN/A\nN/A\n"
+              "pansy\nPansy Panic\n1983\nTolvo\nN/A\nN/A\n");
+    writeFile(root / "config/Tolvo/Joyvault/JV.cfg",
+              "100\n80\n800\n600\n-1\n0\n0\n0\n1\n0\n1\n800\n600\n");
+    struct Case {
+        const char* name;
+        const char* typedBefore;
+        char key;
+        bool rowsChange;
+        int rowsAfter;
+    };
+    const Case cases[] = {
+        {"the first key narrows every game to three", "", 'p', true, 3},
+        {"a key that narrows three to one", "p", 'i', true, 1},
+        {"a key that leaves the one match as it was", "pix", 'e', false, 1},
+        {"a key that leaves two matches as they were", "pan", 'i', false, 2},
+    };
+    struct Seen {
+        int changes = -1;
+        std::vector<int> rowsSeen;
+        int rowsAfter = -1;
+    };
+    std::vector<Seen> seen;
+    bool finished = RunLauncher([&](VaulterWindow* window) {
+        auto* list = qobject_cast<QListView*>(testDisplay().ViewWidget(window, window->list_view));
+        QWidget* field = testDisplay().ViewWidget(window, window->find_field);
+        auto* edit = field != nullptr ? field->findChild<QLineEdit*>() : nullptr;
+        if (list == nullptr || edit == nullptr) return;
+        for (const Case& one : cases) {
+            edit->setFocus();
+            edit->clear();
+            QTest::keyClicks(edit, one.typedBefore);
+            user.Settle(window);
+            ModelChanges changes(list->model());
+            QTest::keyClick(edit, one.key);
+            user.Settle(window);
+            seen.push_back({changes.changes, changes.rowsSeen, list->model()->rowCount()});
+        }
+    });
+    EXPECT_TRUE(finished);
+    ASSERT_EQ(seen.size(), std::size(cases));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(seen[i].rowsAfter, cases[i].rowsAfter);
+        if (cases[i].rowsChange) {
+            EXPECT_GT(seen[i].changes, 0);
+            EXPECT_THAT(seen[i].rowsSeen, ::testing::Each(::testing::Gt(0)));
+        } else {
+            EXPECT_EQ(seen[i].changes, 0);
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The test window on the Qt display: each view as a real widget at its
 // frame, showing the state its window reported.
+#include <ListWidgets.h>
 #include <QtConversions.h>
 #include <RowListModel.h>
 
@@ -18,6 +19,8 @@
 #include <QTabBar>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "QtTestSupport.h"
@@ -284,6 +287,32 @@ TEST_F(QtWidgetsTest, TheSelectionScrolledToIsInSight) {
     });
     EXPECT_TRUE(inSight(3));
     EXPECT_FALSE(inSight(1900));
+}
+
+// New rows take the old ones' place in one step: a frame painted as soon as
+// they arrive, before Qt's own layout of them is due, draws the new rows
+// rather than an empty list.
+TEST_F(QtWidgetsTest, AFramePaintedAsNewRowsArriveDrawsThem) {
+    Show();
+    auto* list = dynamic_cast<qt::ListWidget*>(WidgetOf(window->list));
+    ASSERT_NE(list, nullptr);
+    std::optional<ViewState> shown = testDisplay().Shown(window, window->list);
+    ASSERT_TRUE(shown.has_value());
+    for (const char* text : {"Astro Bonanza", "Gem Cave Panic"}) {
+        SCOPED_TRACE(text);
+        ViewState next = *shown;
+        ListRow row;
+        row.text = text;
+        next.rows = std::make_shared<ListRowSource>(ListRows{row, row});
+        qt::ListWidget::PaintedFrames before = list->Painted();
+        list->Apply(next, &*shown);
+        list->viewport()->repaint();
+        qt::ListWidget::PaintedFrames after = list->Painted();
+        EXPECT_EQ(list->model()->rowCount(), 2);
+        EXPECT_GT(after.frames, before.frames);
+        EXPECT_EQ(after.withoutRows, before.withoutRows);
+        shown = next;
+    }
 }
 
 TEST_F(QtWidgetsTest, AClosedWindowTakesItsWidgetsAlong) {

@@ -271,8 +271,7 @@ bool groupHasProcesses(int group) {
 bool processRunning(int id) {
     char state = 0;
     int group = 0;
-    return readProcessState("/proc/" + std::to_string(id) + "/stat", state, group) &&
-           state != 'Z';
+    return readProcessState("/proc/" + std::to_string(id) + "/stat", state, group) && state != 'Z';
 }
 
 int processGroupOf(int id) {

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include <BuildProgressWindow.h>
 #include <CapturedOutput.h>
+#include <InterfaceDefs.h>
+#include <PngWriter.h>
+#include <SnapGen.h>
 #include <StandInEmulator.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "LauncherFixture.h"
@@ -170,6 +175,79 @@ TEST_F(BuildProgressTest, AFailedBuildIsSaidInTheStatusLineAndOfferedAgain) {
         EXPECT_FALSE(exists(romList()));
     }
 }
+
+// A first build that wrote nothing, cancelled or broken off, leaves the window
+// with no games and so with no need of MAME's folders; the list built with
+// Ctrl+R afterwards comes with them: a set in MAME's rompath shows present
+// and the game's screenshot from MAME's snapshot folder shows.
+class FirstBuildThenRebuildTest : public BuildProgressTest,
+                                  public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FirstBuildThenRebuildTest, TheRebuiltListKnowsMamesFolders) {
+    const bool cancelled = GetParam();
+    std::string home = m_root / "home";
+    standIn.SetListing("-showconfig", "rompath " + home + "/mame/roms\nsnapshot_directory " + home +
+                                          "/snap\nsnapname %g\n");
+    std::filesystem::create_directories(home + "/mame/roms");
+    writeFile(home + "/mame/roms/vxtwo.zip", "PK");
+    std::filesystem::create_directories(home + "/snap");
+    ASSERT_TRUE(writePng(home + "/snap/vxtwo.png", *drawSnapshot("vxtwo", 44, 30)));
+    const std::string listing =
+        "<?xml version=\"1.0\"?>\n<mame build=\"0.251\">\n"
+        "<machine name=\"vxone\"><description>Vexa One</description><year>1990</year>"
+        "<manufacturer>Vexa</manufacturer><rom name=\"vxone.1a\" size=\"4096\"/></machine>\n"
+        "<machine name=\"vxtwo\"><description>Vexa Two</description><year>1991</year>"
+        "<manufacturer>Vexa</manufacturer><rom name=\"vxtwo.1a\" "
+        "size=\"4096\"/></machine>\n</mame>\n";
+    // Today's MAME, whose listing either hangs until cancelled or breaks off.
+    standIn.SetListing("-listxml", "<?xml version=\"1.0\"?>\n<mame build=\"0.251\">\n");
+    if (cancelled)
+        standIn.HangAfter("-listxml");
+    else
+        standIn.ExitWith("-listxml", 1);
+    display.QueueAlertAnswer(1);
+    std::thread pressing;
+    if (cancelled) {
+        pressing = std::thread([&] {
+            BuildProgressWindow* progress = waitForProgressWindow(display);
+            ASSERT_NE(progress, nullptr);
+            for (int tries = 0; tries < 1000 && standIn.RunningIds().empty(); ++tries)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            user.PressEscape(progress);
+        });
+    }
+    jv::test::captureStdout();
+    jv::test::captureStderr();
+    VaulterWindow* window = open();
+    jv::test::capturedStderr();
+    if (pressing.joinable()) pressing.join();
+    onWindow(window, [&] { EXPECT_EQ(window->list_view->CountItems(), 0); });
+
+    standIn.SetListing("-listxml", listing);
+    standIn.ExitWith("-listxml", 0);
+    user.PressShortcut(window, 'r', B_COMMAND_KEY);
+    int32 rows = 0;
+    for (int tries = 0; tries < 1000 && rows != 2; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        onWindow(window, [&] { rows = window->list_view->CountItems(); });
+    }
+    ASSERT_EQ(rows, 2);
+    user.ClickRow(window, window->list_view, 1);
+    settle(window);
+    jv::test::capturedStdout();
+    onWindow(window, [&] {
+        EXPECT_FALSE(window->list_view->RowAt(0).enabled);  // vxone: no set anywhere
+        EXPECT_TRUE(window->list_view->RowAt(1).enabled);   // vxtwo: in MAME's rompath
+        ASSERT_NE(window->screenshot, nullptr);
+        EXPECT_EQ(window->bitmap_rect, BRect(0, 0, 43, 29));
+    });
+    close(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstBuild, FirstBuildThenRebuildTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Cancelled" : "BrokenOff";
+                         });
 
 }  // namespace
 }  // namespace jv::test

@@ -65,6 +65,14 @@ void LauncherFixture::close(VaulterWindow* window) {
     jv::waitForWindows();
 }
 
+void LauncherFixture::settle(VaulterWindow* window) {
+    user.Settle(window);
+    // A 4096 by 4096 picture takes a fraction of a second; ten seconds is the test's own watchdog.
+    EXPECT_TRUE(window->WaitForScreenshot(std::chrono::seconds(10)))
+        << "the screenshot never landed";
+    user.Settle(window);
+}
+
 void LauncherFixture::onWindow(VaulterWindow* window, const std::function<void()>& work) {
     window->PostTask(work);
     user.Settle(window);

@@ -44,7 +44,8 @@ protected:
     VaulterWindow* open();
     // Presses the close button and waits until the window has gone.
     void close(VaulterWindow* window);
-    void settle(VaulterWindow* window) { user.Settle(window); }
+    // Waits until the window is idle and the picture of the game it shows has landed.
+    void settle(VaulterWindow* window);
     // Runs `work` on the window's thread and waits for it.
     void onWindow(VaulterWindow* window, const std::function<void()>& work);
 

@@ -88,6 +88,30 @@ TEST_F(SelectionTest, NoScreenshotClearsTheOldPictureAndSaysSo) {
     });
 }
 
+// A big picture is decoded away from the window's thread: the texts follow
+// the selection at once, the picture shown stays until the next one lands,
+// and the selection made meanwhile wins.
+TEST_F(SelectionTest, ABigScreenshotDecodesAsideAndTheNewestSelectionWins) {
+    ASSERT_TRUE(writePng(arcade() + "/SNAP/plain.png", *drawSnapshot("plain", 4096, 4096)));
+    select(2);
+    user.ClickRow(window, window->list_view, 1);
+    user.Settle(window);
+    EXPECT_EQ(infoLines()[0], "ROM Name: plain");
+    onWindow(window, [&] {
+        // The old picture, or the big one once it has landed; never none.
+        ASSERT_NE(window->screenshot, nullptr);
+        EXPECT_TRUE(window->screenshot->Width() == 64 || window->screenshot->Width() == 4096)
+            << window->screenshot->Width();
+    });
+    select(0);
+    EXPECT_EQ(infoLines()[0], "ROM Name: snapped");
+    onWindow(window, [&] {
+        ASSERT_NE(window->screenshot, nullptr);
+        EXPECT_EQ(window->bitmap_rect, BRect(0, 0, 319, 239));
+        EXPECT_STREQ(window->screen_box->Label(), "");
+    });
+}
+
 TEST_F(SelectionTest, OnTheConfigPageOnlyTheStatusLineFollowsAndGameInfoCatchesUpWhenChosen) {
     select(0);
     user.ChooseTab(window, window->tab_view, 1);
