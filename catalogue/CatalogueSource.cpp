@@ -2,6 +2,7 @@
 #include "CatalogueSource.h"
 
 #include <AtomicFile.h>
+#include <ChildRun.h>
 #include <Emulator.h>
 #include <HostPath.h>
 #include <sys/stat.h>
@@ -9,8 +10,6 @@
 #include <cstdio>
 #include <fstream>
 #include <vector>
-
-#include "ListingPipe.h"
 
 namespace jv {
 namespace {
@@ -44,14 +43,19 @@ bool parseNumber(const std::string& text, long long* value) {
 
 std::string askMameVersion(const std::string& folder) {
     std::string version;
-    readEmulatorOutput(folder, std::string(kMameProgram) + " -version 2>/dev/null",
-                       [&](std::FILE* output) {
-                           char line[256];
-                           if (std::fgets(line, sizeof line, output) != nullptr) version = line;
-                           // The rest is read so that MAME never waits on a full pipe.
-                           while (std::fgets(line, sizeof line, output) != nullptr) {
-                           }
-                       });
+    ChildRun run;
+    run.shellCommand =
+        emulatorShellCommand(std::string(kMameProgram) + " -version 2>/dev/null", folder);
+    // No user waits on it with a cancel: the start-up goes on without it in time.
+    run.timeLimit = probeTimeLimit();
+    run.what = std::string(kMameProgram) + " -version";
+    runChild(run, [&](std::FILE* output) {
+        char line[256];
+        if (std::fgets(line, sizeof line, output) != nullptr) version = line;
+        // The rest is read so that MAME never waits on a full pipe.
+        while (std::fgets(line, sizeof line, output) != nullptr) {
+        }
+    });
     while (!version.empty() && (version.back() == '\n' || version.back() == '\r'))
         version.pop_back();
     return version;

@@ -28,7 +28,7 @@ struct CatalogueSource {
 };
 
 // What today's MAME in `folder` says its version is ("0.251 (unknown)"); empty
-// when it says nothing.
+// when it says nothing, or nothing within the probes' time limit.
 std::string askMameVersion(const std::string& folder);
 
 // None when there is no record; a damaged one also says so in one line on

@@ -3,8 +3,7 @@
 
 #include <MamePath.h>
 
-#include <cstdlib>
-
+#include "ChildRun.h"
 #include "EmulatorSetup.h"
 
 namespace jv {
@@ -31,14 +30,11 @@ std::string emulatorShellCommand(const std::string& command, const std::string& 
            (programEnd == std::string::npos ? "" : command.substr(programEnd));
 }
 
-std::FILE* openEmulatorOutput(const std::string& command) {
-    std::fflush(nullptr);
-    return popen(emulatorShellCommand(command, jvGetMamePath()).c_str(), "r");
-}
-
 int runEmulatorCommand(const std::string& command) {
-    std::fflush(nullptr);
-    return std::system(emulatorShellCommand(command, jvGetMamePath()).c_str());
+    ChildRun run;
+    run.shellCommand = emulatorShellCommand(command, jvGetMamePath());
+    ListingEnd end = runChild(run, nullptr);
+    return end.started ? end.status : -1;
 }
 
 }  // namespace jv

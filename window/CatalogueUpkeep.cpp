@@ -108,7 +108,8 @@ void VaulterWindow::StartVerifying() {
     }
     jv::SetVerifier::Options options;
     options.emulatorFolder = folder;
-    options.romPath = jv::besideAndConfigured(folder + "/ROMS", m_setup.folders.romPaths);
+    options.romPath =
+        jv::romPathThatFits(jv::besideAndConfigured(folder + "/ROMS", m_setup.folders.romPaths));
     options.emulator = emulatorKey(*built);
     options.verdictsPath = jv::hostPath(jv::kVerifiedSetsPath);
     m_verifier = std::make_unique<jv::SetVerifier>(

@@ -241,7 +241,7 @@ void VaulterWindow::StartGatheringFacts() {
     std::string folder = jvGetMamePath();
     m_gatherer = std::thread([this, window, folder, names = std::move(names)] {
         jv::GameFactsTable facts = jv::gatherGameFacts(folder, names, m_stopGathering);
-        if (!facts.empty() && !m_stopGathering) jv::saveGameFacts(facts);
+        if (!facts.empty() && !m_stopGathering.Cancelled()) jv::saveGameFacts(facts);
         // Runs on the window's thread, or not at all once the window has gone.
         window.SendTask(
             [this, facts = std::move(facts)]() mutable { TakeGatheredFacts(std::move(facts)); });

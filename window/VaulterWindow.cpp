@@ -87,7 +87,8 @@ VaulterWindow::VaulterWindow(BRect frame, std::future<jv::StartupData> startup)
 VaulterWindow::~VaulterWindow() {
     StopRebuilding();
     m_verifier.reset();
-    m_stopGathering = true;
+    // Ends a -listxml under way at once: the thread is then quick to join.
+    m_stopGathering.Cancel();
     if (m_gatherer.joinable()) m_gatherer.join();
     if (screen_box != nullptr) screen_box->ClearViewBitmap();
     delete screenshot;

@@ -18,12 +18,12 @@
 #include <Bitmap.h>
 #include <Box.h>
 #include <CheckBox.h>
+#include <ChildRun.h>
 #include <EmulatorSetup.h>
 #include <FindSettings.h>
 #include <GameFacts.h>
 #include <GameHistory.h>
 #include <ListView.h>
-#include <ListingPipe.h>
 #include <PopUpMenu.h>
 #include <ROMType.h>
 #include <RadioButton.h>
@@ -239,7 +239,7 @@ private:
     FactsState m_factsState = FactsState::Unknown;
     jv::GameFactsTable m_facts;
     std::thread m_gatherer;
-    std::atomic<bool> m_stopGathering{false};
+    jv::ListingCancel m_stopGathering;
     std::thread m_rebuilder;  // joinable while a rebuild on demand runs or awaits its end
     std::shared_ptr<jv::ListingCancel> m_rebuildCancel;
     bool m_rebuildAfterFacts = false;
