@@ -99,10 +99,10 @@ std::string romPathThatFits(const std::string& romPath) {
     if (quoteForShell(romPath).size() + kRoomForTheRest < kLongestArgument) return romPath;
     static std::atomic<bool> said{false};
     if (!said.exchange(true))
-        std::fprintf(stderr,
-                     "joyvault: ROMS/ and MAME's rompath make a -rompath of %zu bytes, more "
-                     "than a command line takes; MAME keeps its own rompath\n",
-                     romPath.size());
+        std::fputs(
+            "joyvault: ROMS/ and MAME's rompath are too long for one command line; MAME keeps "
+            "its own rompath\n",
+            stderr);
     return "";
 }
 
