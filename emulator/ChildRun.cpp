@@ -118,8 +118,7 @@ pid_t spawnShell(const std::string& script, const FileActions& files, pid_t grou
 }
 
 // The group's first member: it waits for the lifeline's end, then ends its
-// whole group. Until it is reaped the group's id is not another's, so a kill
-// of the group never reaches a stranger. -1 when there is no lifeline.
+// whole group. -1 when there is no lifeline.
 pid_t startWatcher() {
     int watched = lifeline();
     if (watched < 0) return -1;
@@ -127,6 +126,14 @@ pid_t startWatcher() {
     posix_spawn_file_actions_adddup2(&files.actions, watched, STDIN_FILENO);
     posix_spawn_file_actions_addopen(&files.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     return spawnShell("read -r _; kill -KILL 0", files, 0);
+}
+
+// Waits for the child to end without reaping it.
+void waitForEnd(pid_t child) {
+    siginfo_t info;
+    while (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) != 0 &&
+           errno == EINTR) {
+    }
 }
 
 int reap(pid_t child) {
@@ -278,7 +285,10 @@ ListingEnd runChild(const ChildRun& run, const std::function<void(std::FILE* out
         // as it would at a prompt piped into `head`.
         if (output != nullptr) std::fclose(output);
     }
-    end.status = reap(child);
+    // Until the child and its watcher are reaped, the group's id is not
+    // another's: every kill of it (a cancel, the time limit, a signal) is
+    // over before they are.
+    waitForEnd(child);
     end.timedOut = limit.Stop();
     // The watcher goes with whatever the child left in its group.
     if (watcher > 0) kill(-group, SIGKILL);
@@ -287,6 +297,7 @@ ListingEnd runChild(const ChildRun& run, const std::function<void(std::FILE* out
         end.cancelled = run.cancel->Cancelled();
     }
     noteEnded(place);
+    end.status = reap(child);
     if (watcher > 0) reap(watcher);
     if (end.timedOut)
         std::fprintf(stderr, "joyvault: %s gave no answer within %s; going on without it\n",

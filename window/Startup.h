@@ -50,6 +50,10 @@
 //   from the window's constructor on the main thread, which meanwhile only
 //   processes the display's events. It runs the emulator's listings with the
 //   emulator's folder by its absolute path and writes ROMList.
+// - A probe's time limit (emulator/ChildRun.h): one thread for each run of
+//   the emulator that has a limit, started and joined by runChild on the
+//   thread that runs it. It touches nothing but the run's process group,
+//   which it ends when the time is up.
 #pragma once
 
 #include <CatalogueLoad.h>
