@@ -94,8 +94,8 @@ std::string romPathThatFits(const std::string& romPath) {
     // The argument and the shell's whole command, which holds it quoted
     // among the other options or a batch of names, each stay under the
     // kernel's limit for one argument (MAX_ARG_STRLEN, 32 pages).
-    constexpr size_t kLongestArgument = 32 * 4096;
-    constexpr size_t kRoomForTheRest = 16 * 1024;
+    constexpr size_t kLongestArgument = size_t{32} * 4096;
+    constexpr size_t kRoomForTheRest = size_t{16} * 1024;
     if (quoteForShell(romPath).size() + kRoomForTheRest < kLongestArgument) return romPath;
     static std::atomic<bool> said{false};
     if (!said.exchange(true))

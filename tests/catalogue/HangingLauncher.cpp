@@ -29,6 +29,6 @@ int main(int argc, char** argv) {
     options.emulator = "stand-in";
     options.verdictsPath = folder + "/verdicts";
     jv::SetVerifier verifier(options, {{"vxone", {folder + "/ROMS/vxone.zip"}}},
-                             [](std::vector<jv::SetVerifier::Verdict>) {});
+                             [](const std::vector<jv::SetVerifier::Verdict>&) {});
     for (;;) pause();
 }
