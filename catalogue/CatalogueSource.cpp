@@ -41,12 +41,13 @@ bool parseNumber(const std::string& text, long long* value) {
 
 }  // namespace
 
-std::string askMameVersion(const std::string& folder) {
+std::string askMameVersion(const std::string& folder, ListingCancel* cancel) {
     std::string version;
     ChildRun run;
     run.shellCommand =
         emulatorShellCommand(std::string(kMameProgram) + " -version 2>/dev/null", folder);
-    // No user waits on it with a cancel: the start-up goes on without it in time.
+    // At the start-up no user can cancel it: the start goes on without it in time.
+    run.cancel = cancel;
     run.timeLimit = probeTimeLimit();
     run.what = std::string(kMameProgram) + " -version";
     runChild(run, [&](std::FILE* output) {

@@ -334,19 +334,29 @@ TEST_F(CatalogueUpkeepTest, AFailedRebuildOnDemandKeepsTheListAndSaysWhy) {
 TEST_F(CatalogueUpkeepTest, ClosingTheWindowStopsARebuildUnderWay) {
     buildFirst();
     std::string firstList = readFile(romList());
-    VaulterWindow* window = quietOpen();
-    mame.HangAfter("-listxml");
-    jv::test::captureStdout();
-    window->PostMessage(jv::code::kRebuildList);
-    for (int tries = 0; tries < 500 && mame.RunningIds().empty(); ++tries)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::vector<int> hangingGroups = mame.RunningGroups();
-    close(window);
-    jv::test::capturedStdout();
-    EXPECT_FALSE(hangingGroups.empty());
-    for (int group : hangingGroups) EXPECT_TRUE(processGroupEnds(group)) << group;
-    EXPECT_TRUE(mame.RunningIds().empty());
-    EXPECT_EQ(readFile(romList()), firstList);
+    // The listing, or the version asked once the new list is written.
+    for (const char* hanging : {"-listxml", "-version"}) {
+        SCOPED_TRACE(hanging);
+        VaulterWindow* window = quietOpen();
+        mame.HangAfter(hanging);
+        mame.ForgetRuns();
+        jv::test::captureStdout();
+        window->PostMessage(jv::code::kRebuildList);
+        for (int tries = 0; tries < 500; ++tries) {
+            std::vector<StandInEmulator::Run> runs = mame.Runs();
+            if (!runs.empty() && runs.back().arguments == hanging && !mame.RunningIds().empty())
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::vector<int> hangingGroups = mame.RunningGroups();
+        EXPECT_TRUE(returnsWithin(mame, std::chrono::seconds(5), [&] { close(window); }));
+        jv::test::capturedStdout();
+        EXPECT_FALSE(hangingGroups.empty());
+        for (int group : hangingGroups) EXPECT_TRUE(processGroupEnds(group)) << group;
+        EXPECT_TRUE(mame.RunningIds().empty());
+        EXPECT_EQ(readFile(romList()), firstList);
+        mame.ExitWith(hanging, 0);
+    }
 }
 
 TEST_F(CatalogueUpkeepTest, ClosingTheWindowEndsTheFactsListingUnderWay) {
