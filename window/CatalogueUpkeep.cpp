@@ -32,8 +32,8 @@ std::string emulatorKey(const jv::CatalogueSource& source) {
            std::to_string(source.identity.modifiedNs) + " " + source.version;
 }
 
-// Any thread: it touches no view.
-void noteCatalogueSource(const std::string& folder) {
+// Any thread: it touches no view. `cancel`, when given, ends the asking.
+void noteCatalogueSource(const std::string& folder, jv::ListingCancel* cancel = nullptr) {
     if (!jvCheckRomFile()) return;
     std::optional<jv::EmulatorIdentity> identity = jv::identifyEmulator(folder, jv::kMameProgram);
     if (!identity) return;
@@ -41,7 +41,8 @@ void noteCatalogueSource(const std::string& folder) {
     source.identity = *identity;
     // The build has just learnt the kind: asking costs no process.
     source.kind = jv::emulatorKind(folder);
-    if (source.kind == jv::EmulatorKind::Current) source.version = jv::askMameVersion(folder);
+    if (source.kind == jv::EmulatorKind::Current)
+        source.version = jv::askMameVersion(folder, cancel);
     jv::writeCatalogueSource(source);
 }
 
@@ -182,7 +183,7 @@ void VaulterWindow::RebuildOnDemand() {
         rebuilt->outcome = jv::buildShowingProgress(
             [](const jv::BuildProgress& progress) { return jvRebuildRomFile(progress); }, cancel);
         if (rebuilt->outcome.written) {
-            noteCatalogueSource(folder);
+            noteCatalogueSource(folder, cancel.get());
             rebuilt->count = jv::loadRomFile(rebuilt->table).count;
             rebuilt->archives.emplace(folder + "/ROMS");
             rebuilt->sets.emplace(romPaths);

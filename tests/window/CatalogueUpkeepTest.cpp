@@ -349,8 +349,9 @@ TEST_F(CatalogueUpkeepTest, ClosingTheWindowStopsARebuildUnderWay) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         std::vector<int> hangingGroups = mame.RunningGroups();
-        EXPECT_TRUE(returnsWithin(mame, std::chrono::seconds(5), [&] { close(window); }));
+        bool inTime = returnsWithin(mame, std::chrono::seconds(5), [&] { close(window); });
         jv::test::capturedStdout();
+        EXPECT_TRUE(inTime);
         EXPECT_FALSE(hangingGroups.empty());
         for (int group : hangingGroups) EXPECT_TRUE(processGroupEnds(group)) << group;
         EXPECT_TRUE(mame.RunningIds().empty());
