@@ -416,7 +416,7 @@ TEST_P(StartupProbeTest, AHangingProbeGivesUpInTimeAndTheWindowComesUp) {
     // It hangs before it has said anything.
     mame.SetListing(c.hangingOption, "");
     mame.HangAfter(c.hangingOption);
-    jv::setProbeTimeLimit(std::chrono::milliseconds(300));
+    jv::setProbeTimeLimit(std::chrono::milliseconds(1500));
     // "Go For It" for the first build, "Later" for the changed emulator.
     display.QueueAlertAnswer(c.start == Start::FirstBuild ? 1 : 0);
     VaulterWindow* window = nullptr;
@@ -426,7 +426,7 @@ TEST_P(StartupProbeTest, AHangingProbeGivesUpInTimeAndTheWindowComesUp) {
     EXPECT_EQ(rowTexts(window).size(), 4u);
     quietClose(window);
     const std::string line = std::string("joyvault: mame ") + c.hangingOption +
-                             " gave no answer within 0.3 seconds; going on without it\n";
+                             " gave no answer within 1.5 seconds; going on without it\n";
     EXPECT_NE(said.find(line), std::string::npos) << said;
     EXPECT_EQ(said.find(line), said.rfind(line)) << said;
     EXPECT_TRUE(mame.RunningIds().empty());
