@@ -262,7 +262,8 @@ ListingEnd runChild(const ChildRun& run, const std::function<void(std::FILE* out
         posix_spawn_file_actions_addopen(&files.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     // The shell replaces itself with the emulator, so the process waited for
     // is the emulator's own and not a shell that a kill may outlive it by.
-    pid_t child = spawnShell("exec " + run.shellCommand, files, watcher > 0 ? watcher : 0);
+    pid_t child = spawnShell((run.shellGivesWay ? "exec " : "") + run.shellCommand, files,
+                             watcher > 0 ? watcher : 0);
     if (ends[1] >= 0) close(ends[1]);
     pid_t group = watcher > 0 ? watcher : child;
     if (child < 0) {

@@ -2,14 +2,14 @@
 // The one way the launcher runs the emulator: the listings, the probes
 // (-showconfig, -version, -list), the verification, the facts and the games.
 //
-// Each run goes through /bin/sh, which gives way to the emulator (exec), in a
-// process group of its own with SIGPIPE, SIGINT and SIGTERM at their defaults.
-// The group also holds a small watcher that ends it once the launcher is gone,
-// however the launcher ended (even by SIGKILL), and the launcher's own
-// SIGINT, SIGTERM and SIGHUP end every group running then. A run is reaped
-// before its call returns; what it left in its group is ended with it. A run
-// can be cancelled from another thread, and given a time limit where no user
-// could cancel it.
+// Each run goes through /bin/sh (which gives way to the emulator but for a
+// game) in a process group of its own, with SIGPIPE, SIGINT and SIGTERM at
+// their defaults. The group also holds a small watcher that ends it once the
+// launcher is gone, however the launcher ended (even by SIGKILL), and the
+// launcher's own SIGINT, SIGTERM and SIGHUP end every group running then. A
+// run is reaped before its call returns; what it left in its group is ended
+// with it. A run can be cancelled from another thread, and given a time limit
+// where no user could cancel it.
 #pragma once
 
 #include <sys/types.h>
@@ -63,6 +63,10 @@ struct ChildRun {
     std::string what;
     // Its standard input from /dev/null rather than the launcher's.
     bool noInput = false;
+    // The shell replaces itself with the command (exec), so that the process
+    // waited for is the emulator's own; without, the shell waits for it and
+    // gives its status as a shell does (128 and the signal's number).
+    bool shellGivesWay = true;
 };
 
 // Runs `run`, hands its standard output to `read` (not called when it could

@@ -33,6 +33,9 @@ std::string emulatorShellCommand(const std::string& command, const std::string& 
 int runEmulatorCommand(const std::string& command) {
     ChildRun run;
     run.shellCommand = emulatorShellCommand(command, jvGetMamePath());
+    // The shell stays between, as std::system had it: the status and the
+    // shell's own words for a game that cannot run are the ones a launch gave.
+    run.shellGivesWay = false;
     ListingEnd end = runChild(run, nullptr);
     return end.started ? end.status : -1;
 }

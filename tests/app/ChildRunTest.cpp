@@ -5,6 +5,7 @@
 #include <StandInEmulator.h>
 #include <TempFolder.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -67,6 +68,8 @@ TEST(ChildRunTest, ALaunchWaitsForTheGameAndNeverForAnotherThreadsStream) {
     const LaunchCase cases[] = {
         {"runs to its end", [](StandInEmulator&) {}, 0},
         {"exits with a status", [](StandInEmulator& e) { e.ExitWith("pacman", 3); }, 3},
+        // As the shell tells it, which is how std::system gave it.
+        {"ended by a signal", [](StandInEmulator& e) { e.DieOf("pacman", SIGTERM); }, 143},
     };
     for (const LaunchCase& c : cases) {
         SCOPED_TRACE(c.what);
