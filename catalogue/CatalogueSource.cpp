@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "CatalogueSource.h"
 
+#include <ChildRun.h>
 #include <Emulator.h>
 #include <HostPath.h>
 #include <SideFile.h>
 
 #include <cstdio>
 #include <vector>
-
-#include "ListingPipe.h"
 
 namespace jv {
 namespace {
@@ -18,16 +17,22 @@ constexpr SideFileFormat kFormat{"Joyvault catalogue source",  2, 2, 64 << 10, 1
 
 }  // namespace
 
-std::string askMameVersion(const std::string& folder) {
+std::string askMameVersion(const std::string& folder, ListingCancel* cancel) {
     std::string version;
-    readEmulatorOutput(folder, std::string(kMameProgram) + " -version 2>/dev/null",
-                       [&](std::FILE* output) {
-                           char line[256];
-                           if (std::fgets(line, sizeof line, output) != nullptr) version = line;
-                           // The rest is read so that MAME never waits on a full pipe.
-                           while (std::fgets(line, sizeof line, output) != nullptr) {
-                           }
-                       });
+    ChildRun run;
+    run.shellCommand =
+        emulatorShellCommand(std::string(kMameProgram) + " -version 2>/dev/null", folder);
+    // At the start-up no user can cancel it: the start goes on without it in time.
+    run.cancel = cancel;
+    run.timeLimit = probeTimeLimit();
+    run.what = std::string(kMameProgram) + " -version";
+    runChild(run, [&](std::FILE* output) {
+        char line[256];
+        if (std::fgets(line, sizeof line, output) != nullptr) version = line;
+        // The rest is read so that MAME never waits on a full pipe.
+        while (std::fgets(line, sizeof line, output) != nullptr) {
+        }
+    });
     while (!version.empty() && (version.back() == '\n' || version.back() == '\r'))
         version.pop_back();
     return version;

@@ -28,8 +28,9 @@ struct CatalogueSource {
 };
 
 // What today's MAME in `folder` says its version is ("0.251 (unknown)"); empty
-// when it says nothing.
-std::string askMameVersion(const std::string& folder);
+// when it says nothing, or nothing within the probes' time limit, or `cancel`
+// ended the asking.
+std::string askMameVersion(const std::string& folder, ListingCancel* cancel = nullptr);
 
 // None when there is no record; a damaged one also says so in one line on
 // standard error.

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "EmulatorKind.h"
 
+#include <ChildRun.h>
 #include <Emulator.h>
 
+#include <functional>
 #include <mutex>
 #include <optional>
 
 #include "EmulatorListings.h"
 #include "LineSource.h"
 #include "ListingParsers.h"
-#include "ListingPipe.h"
 #include "XmlListing.h"
 
 namespace jv {
@@ -21,73 +22,119 @@ constexpr size_t kLongestConfiguration = 1 << 20;
 std::mutex kindMutex;
 std::optional<EmulatorSetup> knownSetup;
 
-int quietRomCount(const std::string& folder) {
+// What a learning found, and whether it may be kept: a probe that gave no
+// answer in time leaves a setup for this run only, a cancelled one not even that.
+struct Learnt {
+    EmulatorSetup setup;
+    bool answered = true;
+    bool cancelled = false;
+};
+
+// One probe: nothing it says on its error output is for the user, and where
+// no user can cancel it, it has the probes' time limit.
+ListingEnd probe(const std::string& folder, const std::string& command, ListingCancel* cancel,
+                 const std::function<void(std::FILE* output)>& read) {
+    ChildRun run;
+    run.shellCommand = emulatorShellCommand(command + " 2>/dev/null", folder);
+    run.cancel = cancel;
+    run.timeLimit = probeTimeLimit();
+    run.what = command;
+    return runChild(run, read);
+}
+
+void noteEnd(const ListingEnd& end, Learnt& learnt) {
+    if (end.timedOut) learnt.answered = false;
+    if (end.cancelled) learnt.cancelled = true;
+}
+
+int quietRomCount(const std::string& folder, ListingCancel* cancel, Learnt& learnt) {
     int count = 0;
-    readEmulatorOutput(folder, std::string(kCountListing) + " 2>/dev/null", [&](std::FILE* output) {
-        StreamLines lines(output);
-        count = readCountListing(lines);
-    });
+    noteEnd(probe(folder, kCountListing, cancel,
+                  [&](std::FILE* output) {
+                      StreamLines lines(output);
+                      count = readCountListing(lines);
+                  }),
+            learnt);
     return count;
 }
 
-std::optional<MameFolders> askMameFolders(const std::string& folder) {
+std::optional<MameFolders> askMameFolders(const std::string& folder, ListingCancel* cancel,
+                                          Learnt& learnt) {
     std::string text;
-    readEmulatorOutput(folder, std::string(kMameProgram) + " -showconfig 2>/dev/null",
-                       [&](std::FILE* output) {
-                           char block[4096];
-                           size_t got;
-                           while (text.size() < kLongestConfiguration &&
-                                  (got = std::fread(block, 1, sizeof block, output)) > 0)
-                               text.append(block, got);
-                       });
+    noteEnd(probe(folder, std::string(kMameProgram) + " -showconfig", cancel,
+                  [&](std::FILE* output) { readAtMost(output, kLongestConfiguration, &text); }),
+            learnt);
     return parseShowConfig(text, folder);
 }
 
-EmulatorSetup learnSetup(const std::string& folder, std::optional<EmulatorKind> known) {
-    EmulatorSetup setup;
+Learnt learnSetup(const std::string& folder, std::optional<EmulatorKind> known,
+                  ListingCancel* cancel) {
+    Learnt learnt;
+    EmulatorSetup& setup = learnt.setup;
     std::optional<EmulatorIdentity> identity = identifyEmulator(folder, kMameProgram);
     // With no emulator to be found, nothing would answer: classic, as always.
-    if (!identity && !known) return setup;
+    if (!identity && !known) return learnt;
     if (identity) {
         std::optional<EmulatorSetup> remembered = rememberedSetup(*identity);
-        if (remembered && (!known || remembered->kind == *known)) return *remembered;
+        if (remembered && (!known || remembered->kind == *known)) {
+            setup = *remembered;
+            return learnt;
+        }
         setup.identity = *identity;
     }
+    // A probe that gave no answer ends the asking: the next would likely hang as long.
+    auto goOn = [&learnt] { return learnt.answered && !learnt.cancelled; };
     std::optional<MameFolders> folders;
     if (known) {
         setup.kind = *known;
-    } else if (quietRomCount(folder) > 0) {
+    } else if (quietRomCount(folder, cancel, learnt) > 0) {
         setup.kind = EmulatorKind::Classic;
-    } else if ((folders = askMameFolders(folder))) {
+    } else if (goOn() && (folders = askMameFolders(folder, cancel, learnt))) {
         setup.kind = EmulatorKind::Current;
-    } else {
-        setup.kind = answersWithMameXml(folder) ? EmulatorKind::Current : EmulatorKind::Classic;
+    } else if (goOn()) {
+        ListingEnd end;
+        setup.kind = answersWithMameXml(folder, cancel, &end) ? EmulatorKind::Current
+                                                              : EmulatorKind::Classic;
+        noteEnd(end, learnt);
     }
-    if (setup.kind == EmulatorKind::Current) {
-        if (!folders) folders = askMameFolders(folder);
+    if (setup.kind == EmulatorKind::Current && goOn()) {
+        if (!folders) folders = askMameFolders(folder, cancel, learnt);
         if (folders) setup.folders = std::move(*folders);
     }
-    // Nothing to remember an emulator that is not there by.
-    if (identity) rememberSetup(setup);
-    return setup;
+    // Nothing to remember an emulator that is not there by, nor a guess.
+    if (identity && goOn()) rememberSetup(setup);
+    return learnt;
+}
+
+// The setup learnt for the run: the first one known wins. It is learnt with
+// no lock held, so that no other thread waits for this one's probes.
+EmulatorSetup knownOrLearnt(const std::string& folder, std::optional<EmulatorKind> known,
+                            ListingCancel* cancel) {
+    {
+        std::lock_guard guard(kindMutex);
+        if (knownSetup) return *knownSetup;
+    }
+    Learnt learnt = learnSetup(folder, known, cancel);
+    std::lock_guard guard(kindMutex);
+    if (knownSetup) return *knownSetup;
+    if (learnt.cancelled) return learnt.setup;
+    knownSetup = learnt.setup;
+    return *knownSetup;
 }
 
 }  // namespace
 
-EmulatorSetup emulatorSetup(const std::string& folder) {
-    std::lock_guard guard(kindMutex);
-    if (!knownSetup) knownSetup = learnSetup(folder, std::nullopt);
-    return *knownSetup;
+EmulatorSetup emulatorSetup(const std::string& folder, ListingCancel* cancel) {
+    return knownOrLearnt(folder, std::nullopt, cancel);
 }
 
-EmulatorKind emulatorKind(const std::string& folder) {
-    return emulatorSetup(folder).kind;
+EmulatorKind emulatorKind(const std::string& folder, ListingCancel* cancel) {
+    return emulatorSetup(folder, cancel).kind;
 }
 
-EmulatorKind rememberEmulatorKind(const std::string& folder, EmulatorKind kind) {
-    std::lock_guard guard(kindMutex);
-    if (!knownSetup) knownSetup = learnSetup(folder, kind);
-    return knownSetup->kind;
+EmulatorKind rememberEmulatorKind(const std::string& folder, EmulatorKind kind,
+                                  ListingCancel* cancel) {
+    return knownOrLearnt(folder, kind, cancel).kind;
 }
 
 void forgetEmulatorKind() {

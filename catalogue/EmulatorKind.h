@@ -11,9 +11,13 @@
 // (EmulatorSetup.h): a start or a launch with a remembered emulator runs no
 // emulator process. The catalogue build learns the kind on its way; otherwise
 // the emulator is asked the first time the answer is needed, with its error
-// output kept off the terminal.
+// output kept off the terminal. Each question has a time limit
+// (probeTimeLimit); one unanswered in time leaves the kind classic and the
+// folders MAME's own for this run, and nothing is remembered of it. A cancel,
+// when given, ends the questions too; what they found is then not kept.
 #pragma once
 
+#include <ChildRun.h>
 #include <EmulatorSetup.h>
 
 #include <string>
@@ -22,12 +26,13 @@ namespace jv {
 
 // The setup of the emulator ("mame") in `folder`, asking it only when its
 // file has not been asked before.
-EmulatorSetup emulatorSetup(const std::string& folder);
-EmulatorKind emulatorKind(const std::string& folder);
+EmulatorSetup emulatorSetup(const std::string& folder, ListingCancel* cancel = nullptr);
+EmulatorKind emulatorKind(const std::string& folder, ListingCancel* cancel = nullptr);
 // For the build, which learns the kind on its way: the first kind known for
 // the run wins. Today's MAME is then asked for its folders, and the setup
 // remembered.
-EmulatorKind rememberEmulatorKind(const std::string& folder, EmulatorKind kind);
+EmulatorKind rememberEmulatorKind(const std::string& folder, EmulatorKind kind,
+                                  ListingCancel* cancel = nullptr);
 // Forgets what was learnt in this run (tests run several emulators in one
 // process); what is remembered in the settings folder stays.
 void forgetEmulatorKind();

@@ -3,11 +3,12 @@
 // the parsers of ListingParsers.h.
 #pragma once
 
+#include <ChildRun.h>
+
 #include <functional>
 #include <string>
 
 #include "GameFacts.h"
-#include "ListingPipe.h"
 #include "ROMType.h"
 
 namespace jv {

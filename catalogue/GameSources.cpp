@@ -39,7 +39,13 @@ ListedGames readEitherKind(const std::string& emulatorFolder, const BuildProgres
     // A cancelled build asks the emulator nothing more; the kind is learnt later.
     if (cancel == nullptr || !cancel->Cancelled())
         rememberEmulatorKind(emulatorFolder,
-                             xml.isMame ? EmulatorKind::Current : EmulatorKind::Classic);
+                             xml.isMame ? EmulatorKind::Current : EmulatorKind::Classic, cancel);
+    // A cancel while MAME was asked for its folders is a cancel of the build.
+    if (cancel != nullptr && cancel->Cancelled()) {
+        ListedGames cancelled;
+        cancelled.failure = "cancelled";
+        return cancelled;
+    }
     if (xml.isMame) {
         reportCutListing(xml.gamesRead);
         if (xml.namelessMachines == 1)

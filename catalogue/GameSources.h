@@ -3,12 +3,13 @@
 // listing of today's MAME (EmulatorKind.h tells the two apart).
 #pragma once
 
+#include <ChildRun.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "EmulatorListings.h"
-#include "ListingPipe.h"
 #include "ROMType.h"
 
 namespace jv {

@@ -1,23 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "SetVerifier.h"
 
+#include <ChildRun.h>
 #include <Emulator.h>
-#include <fcntl.h>
 #include <sched.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 
 #include "LineSource.h"
 #include "SetVerdicts.h"
-
-extern char** environ;
 
 namespace jv {
 namespace {
@@ -59,9 +54,9 @@ SetVerifier::~SetVerifier() {
 }
 
 void SetVerifier::StopChild() {
-    if (m_child <= 0) return;
+    if (m_batch == nullptr) return;
     // -verifyroms only reads: nothing is lost by ending it at once.
-    kill(-m_child, SIGKILL);
+    m_batch->Cancel();
     m_interrupted = true;
 }
 
@@ -69,7 +64,7 @@ void SetVerifier::GameStarting() {
     std::unique_lock lock(m_mutex);
     m_gameRunning = true;
     StopChild();
-    m_changed.wait(lock, [this] { return m_child == 0; });
+    m_changed.wait(lock, [this] { return m_batch == nullptr; });
 }
 
 void SetVerifier::GameEnded() {
@@ -144,65 +139,36 @@ SetVerifier::BatchEnd SetVerifier::RunBatch(const std::vector<std::string>& name
     std::string command = "mame -verifyroms";
     if (!m_options.romPath.empty()) command += " -rompath " + quoteForShell(m_options.romPath);
     for (const std::string& name : names) command += " " + quoteForShell(name);
-    command = emulatorShellCommand(command + " 2>&1", m_options.emulatorFolder);
 
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return BatchEnd::Failed;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    // A group of its own, so that stopping it stops whatever the shell started.
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-
-    pid_t child = 0;
-    int spawned = -1;
+    // A batch of its own to stop: a cancel ends one run for good.
+    ListingCancel batch;
     {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_stopping || !m_gameRunning; });
-        if (!m_stopping) {
-            spawned = posix_spawn(&child, "/bin/sh", &actions, &attributes,
-                                  const_cast<char* const*>(argv), environ);
-            if (spawned == 0) m_child = child;
-            m_interrupted = false;
-        }
+        if (m_stopping) return BatchEnd::Failed;
+        m_batch = &batch;
+        m_interrupted = false;
     }
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    close(pipeEnds[1]);
-    if (spawned != 0) {
-        close(pipeEnds[0]);
-        return BatchEnd::Failed;
-    }
-
+    ChildRun run;
+    run.shellCommand = emulatorShellCommand(command + " 2>&1", m_options.emulatorFolder);
+    run.cancel = &batch;
+    run.noInput = true;
     output->clear();
-    char block[65536];
-    for (;;) {
-        ssize_t got = read(pipeEnds[0], block, sizeof block);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        if (output->size() < kLargestOutput) output->append(block, static_cast<size_t>(got));
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    bool whole = false;
+    ListingEnd end =
+        runChild(run, [&](std::FILE* out) { whole = readAtMost(out, kLargestOutput - 1, output); });
     bool interrupted;
     bool stopping;
     {
         std::lock_guard lock(m_mutex);
-        m_child = 0;
+        m_batch = nullptr;
         interrupted = m_interrupted;
         stopping = m_stopping;
     }
     m_changed.notify_all();
-    if (stopping) return BatchEnd::Failed;
+    if (stopping || !end.started) return BatchEnd::Failed;
     if (interrupted) return BatchEnd::Interrupted;
-    if (!finishedVerifying(status) || output->size() >= kLargestOutput) {
+    if (!finishedVerifying(end.status) || !whole) {
         std::fprintf(stderr,
                      "joyvault: mame -verifyroms did not finish; the sets stay unverified\n");
         return BatchEnd::Failed;

@@ -9,7 +9,7 @@
 // then handed over. The owner is told on the verifier's thread.
 #pragma once
 
-#include <sys/types.h>
+#include <ChildRun.h>
 
 #include <condition_variable>
 #include <functional>
@@ -73,7 +73,7 @@ private:
     bool m_gameRunning = false;
     bool m_stopping = false;
     bool m_done = false;
-    pid_t m_child = 0;  // the batch's process group, 0 when none runs
+    ListingCancel* m_batch = nullptr;  // the batch running, null when none runs
     bool m_interrupted = false;
     std::thread m_thread;
 };

@@ -5,6 +5,8 @@
 // BIOS set; nothing but the record being read is held.
 #pragma once
 
+#include <ChildRun.h>
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -12,7 +14,6 @@
 #include <string_view>
 
 #include "GameFacts.h"
-#include "ListingPipe.h"
 #include "ROMType.h"
 
 namespace jv {
@@ -126,6 +127,8 @@ XmlListingEnd readXmlGames(const std::string& folder, const MameXmlReader::GameH
                            const MameXmlReader::FactsHandler& onFacts = nullptr);
 
 // Whether "mame -listxml" answers with a MAME document; reads only its start.
-bool answersWithMameXml(const std::string& folder);
+// A probe: it has the probes' time limit; `end`, when given, says how it ended.
+bool answersWithMameXml(const std::string& folder, ListingCancel* cancel = nullptr,
+                        ListingEnd* end = nullptr);
 
 }  // namespace jv

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Running "mame -listxml" and reading it through the filter and the reader;
 // the parsing itself is in XmlListing.cpp.
+#include <ChildRun.h>
+#include <Emulator.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -13,7 +15,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "ListingPipe.h"
 #include "XmlListing.h"
 
 namespace jv {
@@ -115,10 +116,15 @@ XmlListingEnd readXmlGames(const std::string& folder, const MameXmlReader::GameH
     return result;
 }
 
-bool answersWithMameXml(const std::string& folder) {
+bool answersWithMameXml(const std::string& folder, ListingCancel* cancel, ListingEnd* end) {
     bool isMame = false;
     // A probe: what an emulator that does not know the option says is not for the user.
-    readEmulatorOutput(folder, std::string(kXmlListing) + " 2>/dev/null", [&](std::FILE* output) {
+    ChildRun run;
+    run.shellCommand = emulatorShellCommand(std::string(kXmlListing) + " 2>/dev/null", folder);
+    run.cancel = cancel;
+    run.timeLimit = probeTimeLimit();
+    run.what = kXmlListing;
+    ListingEnd ended = runChild(run, [&](std::FILE* output) {
         MameXmlReader reader([](ROMType&&) {});
         std::vector<char> block(4096);
         // The root comes after the document type, a few kilobytes in.
@@ -129,6 +135,7 @@ bool answersWithMameXml(const std::string& folder) {
         }
         isMame = reader.IsMameDocument();
     });
+    if (end != nullptr) *end = ended;
     return isMame;
 }
 

@@ -3,8 +3,7 @@
 
 #include <MamePath.h>
 
-#include <cstdlib>
-
+#include "ChildRun.h"
 #include "EmulatorSetup.h"
 
 namespace jv {
@@ -31,14 +30,14 @@ std::string emulatorShellCommand(const std::string& command, const std::string& 
            (programEnd == std::string::npos ? "" : command.substr(programEnd));
 }
 
-std::FILE* openEmulatorOutput(const std::string& command) {
-    std::fflush(nullptr);
-    return popen(emulatorShellCommand(command, jvGetMamePath()).c_str(), "r");
-}
-
 int runEmulatorCommand(const std::string& command) {
-    std::fflush(nullptr);
-    return std::system(emulatorShellCommand(command, jvGetMamePath()).c_str());
+    ChildRun run;
+    run.shellCommand = emulatorShellCommand(command, jvGetMamePath());
+    // The shell stays between, as std::system had it: the status and the
+    // shell's own words for a game that cannot run are the ones a launch gave.
+    run.shellGivesWay = false;
+    ListingEnd end = runChild(run, nullptr);
+    return end.started ? end.status : -1;
 }
 
 }  // namespace jv

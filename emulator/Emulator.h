@@ -7,7 +7,6 @@
 // on the system's PATH is found when the folder has none.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 namespace jv {
@@ -30,11 +29,9 @@ std::string quoteForShell(const std::string& text);
 // `folder` when it is an executable file there; otherwise left to PATH.
 std::string emulatorShellCommand(const std::string& command, const std::string& folder);
 
-// Starts `command` for the emulator beside the launcher and gives its
-// standard output to read; null when it cannot be started. Close with pclose.
-std::FILE* openEmulatorOutput(const std::string& command);
-
-// Runs `command` the same way and waits until it has exited; gives its wait status.
+// Runs `command` for the emulator beside the launcher (ChildRun.h), its output
+// the launcher's, and waits until it has exited; gives its wait status, -1
+// when it could not be started.
 int runEmulatorCommand(const std::string& command);
 
 }  // namespace jv

@@ -6,7 +6,7 @@
 
 #include <Button.h>
 #include <CatalogueBuild.h>
-#include <ListingPipe.h>
+#include <ChildRun.h>
 #include <StringView.h>
 #include <Window.h>
 

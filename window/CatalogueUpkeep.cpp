@@ -31,8 +31,8 @@ std::string emulatorKey(const jv::CatalogueSource& source) {
            std::to_string(source.identity.modifiedNs) + " " + source.version;
 }
 
-// Any thread: it touches no view.
-void noteCatalogueSource(const std::string& folder) {
+// Any thread: it touches no view. `cancel`, when given, ends the asking.
+void noteCatalogueSource(const std::string& folder, jv::ListingCancel* cancel = nullptr) {
     if (!jvCheckRomFile()) return;
     std::optional<jv::EmulatorIdentity> identity = jv::identifyEmulator(folder, jv::kMameProgram);
     if (!identity) return;
@@ -40,7 +40,8 @@ void noteCatalogueSource(const std::string& folder) {
     source.identity = *identity;
     // The build has just learnt the kind: asking costs no process.
     source.kind = jv::emulatorKind(folder);
-    if (source.kind == jv::EmulatorKind::Current) source.version = jv::askMameVersion(folder);
+    if (source.kind == jv::EmulatorKind::Current)
+        source.version = jv::askMameVersion(folder, cancel);
     jv::writeCatalogueSource(source);
 }
 
@@ -138,7 +139,8 @@ void CatalogueUpkeep::StartVerifying() {
     }
     jv::SetVerifier::Options options;
     options.emulatorFolder = folder;
-    options.romPath = jv::besideAndConfigured(folder + "/ROMS", m_setup.folders.romPaths);
+    options.romPath =
+        jv::romPathThatFits(jv::besideAndConfigured(folder + "/ROMS", m_setup.folders.romPaths));
     options.emulator = emulatorKey(*built);
     options.verdictsPath = jv::hostPath(jv::kVerifiedSetsPath);
     m_verifier = std::make_unique<jv::SetVerifier>(
@@ -203,7 +205,7 @@ void CatalogueUpkeep::StartGatheringFacts() {
     std::string folder = jvGetMamePath();
     m_gatherer = std::thread([this, folder, names = m_games.Names()] {
         jv::GameFactsTable facts = jv::gatherGameFacts(folder, names, m_stopGathering);
-        if (!facts.empty() && !m_stopGathering) jv::saveGameFacts(facts);
+        if (!facts.empty() && !m_stopGathering.Cancelled()) jv::saveGameFacts(facts);
         m_gathered = std::move(facts);
         // Taken on the window's thread once it has joined this one, or not
         // at all once the window has gone.
@@ -243,7 +245,7 @@ void CatalogueUpkeep::RebuildOnDemand() {
         rebuilt->outcome = jv::buildShowingProgress(
             [](const jv::BuildProgress& progress) { return jvRebuildRomFile(progress); }, cancel);
         if (rebuilt->outcome.written) {
-            noteCatalogueSource(folder);
+            noteCatalogueSource(folder, cancel.get());
             // Learnt anew: a window whose first build wrote nothing never
             // asked, and the build has just learnt the emulator's kind.
             rebuilt->setup = jv::emulatorSetup(folder);
@@ -279,6 +281,7 @@ void CatalogueUpkeep::Stop() {
         m_rebuilder.join();
     }
     m_verifier.reset();
-    m_stopGathering = true;
+    // Ends a -listxml under way at once: the thread is then quick to join.
+    m_stopGathering.Cancel();
     if (m_gatherer.joinable()) m_gatherer.join();
 }

@@ -13,15 +13,14 @@
 #pragma once
 
 #include <CatalogueBuild.h>
+#include <ChildRun.h>
 #include <EmulatorSetup.h>
 #include <GameFacts.h>
-#include <ListingPipe.h>
 #include <Looper.h>
 #include <Messenger.h>
 #include <ROMType.h>
 #include <SetVerifier.h>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,7 +100,7 @@ private:
 
     FactsState m_factsState = FactsState::Unknown;
     std::thread m_gatherer;
-    std::atomic<bool> m_stopGathering{false};
+    jv::ListingCancel m_stopGathering;
     jv::GameFactsTable m_gathered;  // the gatherer's, until it is joined
     bool m_rebuildAfterFacts = false;
 

@@ -4,6 +4,9 @@
 #include <Emulator.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cstdio>
+
 #include "MessageCodes.h"
 
 namespace jv {
@@ -85,6 +88,22 @@ std::string besideAndConfigured(const std::string& beside,
     std::string value = beside;
     for (const std::string& folder : configured) value += ";" + folder;
     return value;
+}
+
+std::string romPathThatFits(const std::string& romPath) {
+    // The argument and the shell's whole command, which holds it quoted
+    // among the other options or a batch of names, each stay under the
+    // kernel's limit for one argument (MAX_ARG_STRLEN, 32 pages).
+    constexpr size_t kLongestArgument = size_t{32} * 4096;
+    constexpr size_t kRoomForTheRest = size_t{16} * 1024;
+    if (quoteForShell(romPath).size() + kRoomForTheRest < kLongestArgument) return romPath;
+    static std::atomic<bool> said{false};
+    if (!said.exchange(true))
+        std::fputs(
+            "joyvault: ROMS/ and MAME's rompath are too long for one command line; MAME keeps "
+            "its own rompath\n",
+            stderr);
+    return "";
 }
 
 const char* whyRomNameIsNotLaunchable(const std::string& romName) {

@@ -43,6 +43,12 @@ CommandLine currentCommandLine(const LaunchRequest& request);
 std::string besideAndConfigured(const std::string& beside,
                                 const std::vector<std::string>& configured);
 
+// `romPath` when the emulator can be given it: Linux takes no argument
+// longer than 128 KiB, and a command line holding one never runs (the shell
+// exits with 127). Empty otherwise, so that MAME keeps its own rompath; that
+// is said once on standard error, whoever asks.
+std::string romPathThatFits(const std::string& romPath);
+
 // Why a ROM name cannot be handed to the emulator, or null when it can. A
 // name that begins with "-" would be taken as an option (-createconfig
 // overwrites the user's mame.ini); one holding a NUL would be cut short by

@@ -2,36 +2,20 @@
 #include "FactsGathering.h"
 
 #include <EmulatorKind.h>
-#include <ListingPipe.h>
 #include <XmlListing.h>
 
-#include <cstdio>
 #include <unordered_map>
 
 namespace jv {
 
 GameFactsTable gatherGameFacts(const std::string& folder, const std::vector<std::string>& names,
-                               const std::atomic<bool>& stop) {
-    if (stop || emulatorKind(folder) != EmulatorKind::Current) return {};
+                               ListingCancel& cancel) {
+    if (cancel.Cancelled() || emulatorKind(folder, &cancel) != EmulatorKind::Current) return {};
     GameFactsTable read;
-    bool whole = false;
-    readEmulatorOutput(folder, "mame -listxml", [&](std::FILE* output) {
-        MameXmlReader reader([](ROMType&&) {});
-        reader.SetFactsHandler([&read](GameFacts&& facts) { read.push_back(std::move(facts)); });
-        EmptyElementFilter filter;
-        std::vector<char> block(1 << 16);
-        while (!stop) {
-            size_t got = std::fread(block.data(), 1, block.size(), output);
-            bool last = got < block.size();
-            const std::string& kept = filter.Filter(block.data(), got, last);
-            if (!reader.Feed(kept.data(), kept.size(), last)) break;
-            if (last) {
-                whole = reader.IsMameDocument();
-                break;
-            }
-        }
-    });
-    if (!whole || stop) return {};
+    XmlListingEnd end = readXmlGames(
+        folder, [](ROMType&&) {}, nullptr, &cancel,
+        [&read](GameFacts&& facts) { read.push_back(std::move(facts)); });
+    if (!end.isMame || !end.failure.empty() || cancel.Cancelled()) return {};
     return factsInOrder(std::move(read), names);
 }
 

@@ -4,19 +4,20 @@
 // ROMList for the next start.
 #pragma once
 
+#include <ChildRun.h>
 #include <GameFacts.h>
 
-#include <atomic>
 #include <string>
 #include <vector>
 
 namespace jv {
 
 // The facts of the games named, in their order, from the emulator in
-// `folder`; empty when it is not today's MAME, its listing says nothing of
-// these games, or `stop` was set meanwhile (the listing is then left unread).
+// `folder`; empty when it is not today's MAME, its listing is not whole or
+// says nothing of these games, or `cancel` was cancelled meanwhile (which
+// ends the listing at once).
 GameFactsTable gatherGameFacts(const std::string& folder, const std::vector<std::string>& names,
-                               const std::atomic<bool>& stop);
+                               ListingCancel& cancel);
 
 // `read` (in any order) put in the order of `names`; a name the listing did
 // not give gets facts that filter nothing out. Empty when none matched.

@@ -80,6 +80,10 @@
 //   It runs "-listxml" over a copy of the catalogue's names, writes
 //   GameFacts and keeps the facts for the window's thread to take after the
 //   join.
+// - A probe's time limit (emulator/ChildRun.h): one thread for each run of
+//   the emulator that has a limit, started and joined by runChild on the
+//   thread that runs it. It touches nothing but the run's process group,
+//   which it ends when the time is up.
 #pragma once
 
 #include <CatalogueLoad.h>

@@ -125,7 +125,8 @@ void VaulterWindow::Launch() {
     if (emulator_program == jv::kMameProgram) {
         jv::EmulatorSetup setup = jv::emulatorSetup(folder);
         kind = setup.kind;
-        request.romPath = jv::besideAndConfigured("ROMS", setup.folders.romPaths);
+        request.romPath =
+            jv::romPathThatFits(jv::besideAndConfigured("ROMS", setup.folders.romPaths));
         request.snapshotPath = jv::besideAndConfigured("SNAP", setup.folders.snapshotFolders);
     }
     jv::CommandLine line = kind == jv::EmulatorKind::Current ? jv::currentCommandLine(request)

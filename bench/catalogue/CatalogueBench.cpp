@@ -5,10 +5,10 @@
 // defined by is kept here, and only here, as the reference the build is held to.
 #include <CatalogueBuild.h>
 #include <CatalogueLoad.h>
+#include <ChildRun.h>
 #include <EmulatorListings.h>
 #include <LineSource.h>
 #include <ListingParsers.h>
-#include <ListingPipe.h>
 #include <RomFile.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

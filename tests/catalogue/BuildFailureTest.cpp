@@ -207,7 +207,15 @@ TEST_F(BuildFailureTest, CancelEndsAHangingListingAndWritesNothing) {
              e.HangAfter("-listfull");
          },
          "-listfull"},
+        {"today's MAME's folders, once its whole listing is read",
+         [](StandInEmulator& e) {
+             e.SetListing("-listxml", kHeader + machines(2) + "</mame>\n");
+             e.HangAfter("-showconfig");
+         },
+         "-showconfig"},
     };
+    // Only the cancel can end the hanging run in time: no time limit of the probes.
+    ScopedProbeTimeLimit noLimit(std::chrono::hours(1));
     for (const HangCase& c : cases) {
         SCOPED_TRACE(c.what);
         StandInEmulator emulator;
@@ -225,7 +233,9 @@ TEST_F(BuildFailureTest, CancelEndsAHangingListingAndWritesNothing) {
             hangingGroups = emulator.RunningGroups();
             progress.cancel->Cancel();
         });
-        BuildOutcome outcome = Build(emulator.Folder(), progress);
+        BuildOutcome outcome;
+        EXPECT_TRUE(returnsWithin(emulator, std::chrono::seconds(8),
+                                  [&] { outcome = Build(emulator.Folder(), progress); }));
         user.join();
         EXPECT_EQ(outcome.failure, "cancelled");
         EXPECT_FALSE(exists(settings.RomList()));

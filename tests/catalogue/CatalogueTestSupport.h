@@ -3,11 +3,13 @@
 // ROMList, and short ways to write records and texts.
 #pragma once
 
+#include <ChildRun.h>
 #include <ROMType.h>
 #include <TempFolder.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -23,6 +25,20 @@ inline void PrintTo(const ROMType& record, std::ostream* out) {
 }
 
 namespace jv::test {
+
+// The probes' time limit for as long as it lives, then the one before.
+class ScopedProbeTimeLimit {
+public:
+    explicit ScopedProbeTimeLimit(std::chrono::milliseconds limit) : m_before(probeTimeLimit()) {
+        setProbeTimeLimit(limit);
+    }
+    ~ScopedProbeTimeLimit() { setProbeTimeLimit(m_before); }
+    ScopedProbeTimeLimit(const ScopedProbeTimeLimit&) = delete;
+    ScopedProbeTimeLimit& operator=(const ScopedProbeTimeLimit&) = delete;
+
+private:
+    std::chrono::milliseconds m_before;
+};
 
 // Points the settings root at a temporary folder holding "Tolvo/Joyvault".
 class SettingsFolder {

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "CatalogueTestSupport.h"
 
@@ -494,6 +496,27 @@ TEST_F(CurrentEmulatorTest, TheKindIsAskedOnceAndKept) {
     EXPECT_EQ(emulatorKind(m_mame.Folder()), EmulatorKind::Current);
     forgetEmulatorKind();
     EXPECT_EQ(emulatorKind(m_mame.Folder()), EmulatorKind::Classic);
+}
+
+TEST_F(CurrentEmulatorTest, ACancelledAskingNeverWaitsForAnotherThreadsProbe) {
+    m_mame.HangAfter("-showconfig");
+    ScopedProbeTimeLimit noLimit(std::chrono::hours(1));
+    std::thread first([&] { emulatorKind(m_mame.Folder()); });
+    for (int tries = 0; tries < 1000; ++tries) {
+        std::vector<StandInEmulator::Run> runs = m_mame.Runs();
+        if (!runs.empty() && runs.back().arguments == "-showconfig" && !m_mame.RunningIds().empty())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // The facts' thread of a window that closes while the window's own
+    // thread is still asking.
+    ListingCancel cancel;
+    cancel.Cancel();
+    EmulatorKind kind = EmulatorKind::Current;
+    EXPECT_TRUE(returnsWithin(m_mame, std::chrono::seconds(5),
+                              [&] { kind = emulatorKind(m_mame.Folder(), &cancel); }));
+    EXPECT_EQ(kind, EmulatorKind::Classic);
+    returnsWithin(m_mame, std::chrono::milliseconds(0), [&] { first.join(); });
 }
 
 TEST_F(CurrentEmulatorTest, AnEmulatorThatAnswersNeitherIsClassicAndBuildsNothing) {

@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -288,6 +290,29 @@ bool processGroupEnds(int group) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+bool returnsWithin(StandInEmulator& emulator, std::chrono::milliseconds limit,
+                   const std::function<void()>& work) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool returned = false;
+    bool late = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (changed.wait_for(lock, limit, [&] { return returned; })) return;
+        late = true;
+        while (!changed.wait_for(lock, std::chrono::milliseconds(50), [&] { return returned; }))
+            for (int group : emulator.RunningGroups()) kill(-group, SIGKILL);
+    });
+    work();
+    {
+        std::lock_guard lock(mutex);
+        returned = true;
+    }
+    changed.notify_all();
+    watchdog.join();
+    return !late;
 }
 
 bool processEnds(int id) {

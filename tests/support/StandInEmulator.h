@@ -9,6 +9,8 @@
 // its file can be changed, as an upgrade changes the real one.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,6 +93,11 @@ bool processRunning(int id);
 bool processEnds(int id);
 // The process group `id` is in, or 0 once it has gone.
 int processGroupOf(int id);
+// Runs `work` on this thread; when it has not returned within `limit`, ends
+// every run of `emulator` (and any that starts after) until it does. Whether
+// it returned in time: a watchdog for work that waits on a run.
+bool returnsWithin(StandInEmulator& emulator, std::chrono::milliseconds limit,
+                   const std::function<void()>& work);
 // Whether every process of the group has gone (or turned zombie) within ten
 // seconds: a group killed as a whole ends member by member.
 bool processGroupEnds(int group);

@@ -3,6 +3,7 @@
 // today's MAME: the rebuild alert when MAME has changed, and the present
 // sets' verdicts on their rows, never verified while a game runs.
 #include <CapturedOutput.h>
+#include <ChildRun.h>
 #include <EmulatorKind.h>
 #include <InterfaceDefs.h>
 #include <MessageCodes.h>
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -374,20 +376,128 @@ TEST_F(CatalogueUpkeepTest, AFailedRebuildOnDemandKeepsTheListAndSaysWhy) {
 TEST_F(CatalogueUpkeepTest, ClosingTheWindowStopsARebuildUnderWay) {
     buildFirst();
     std::string firstList = readFile(romList());
-    VaulterWindow* window = quietOpen();
+    // The listing, or the version asked once the new list is written.
+    for (const char* hanging : {"-listxml", "-version"}) {
+        SCOPED_TRACE(hanging);
+        VaulterWindow* window = quietOpen();
+        mame.HangAfter(hanging);
+        mame.ForgetRuns();
+        jv::test::captureStdout();
+        window->PostMessage(jv::code::kRebuildList);
+        for (int tries = 0; tries < 500; ++tries) {
+            std::vector<StandInEmulator::Run> runs = mame.Runs();
+            if (!runs.empty() && runs.back().arguments == hanging && !mame.RunningIds().empty())
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::vector<int> hangingGroups = mame.RunningGroups();
+        bool inTime = returnsWithin(mame, std::chrono::seconds(5), [&] { close(window); });
+        jv::test::capturedStdout();
+        EXPECT_TRUE(inTime);
+        EXPECT_FALSE(hangingGroups.empty());
+        for (int group : hangingGroups) EXPECT_TRUE(processGroupEnds(group)) << group;
+        EXPECT_TRUE(mame.RunningIds().empty());
+        EXPECT_EQ(readFile(romList()), firstList);
+        mame.ExitWith(hanging, 0);
+    }
+}
+
+TEST_F(CatalogueUpkeepTest, ClosingTheWindowEndsTheFactsListingUnderWay) {
+    buildFirst();
+    // Facts of no catalogue: going to the find field gathers them anew.
+    std::filesystem::remove(settingsFolder() + "/GameFacts");
     mame.HangAfter("-listxml");
-    jv::test::captureStdout();
-    window->PostMessage(jv::code::kRebuildList);
-    for (int tries = 0; tries < 500 && mame.RunningIds().empty(); ++tries)
+    mame.ForgetRuns();
+    VaulterWindow* window = quietOpen();
+    user.PressShortcut(window, 'f', B_COMMAND_KEY);
+    settle(window);
+    for (int tries = 0; tries < 500; ++tries) {
+        std::vector<StandInEmulator::Run> runs = mame.Runs();
+        if (!runs.empty() && runs.back().arguments == "-listxml" && !mame.RunningIds().empty())
+            break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     std::vector<int> hangingGroups = mame.RunningGroups();
-    close(window);
-    jv::test::capturedStdout();
     EXPECT_FALSE(hangingGroups.empty());
+    EXPECT_TRUE(returnsWithin(mame, std::chrono::seconds(5), [&] { quietClose(window); }));
     for (int group : hangingGroups) EXPECT_TRUE(processGroupEnds(group)) << group;
     EXPECT_TRUE(mame.RunningIds().empty());
-    EXPECT_EQ(readFile(romList()), firstList);
+    EXPECT_FALSE(exists(settingsFolder() + "/GameFacts"));
 }
+
+// A start-up whose question to the emulator hangs: no user can cancel it,
+// so it has a time limit, and the window comes up without the answer.
+enum class Start { FirstBuild, EmulatorChanged, EmulatorsDeleted };
+
+struct ProbeCase {
+    const char* name;
+    Start start;
+    const char* hangingOption;
+};
+
+class StartupProbeTest : public CatalogueUpkeepTest,
+                         public ::testing::WithParamInterface<ProbeCase> {
+protected:
+    StartupProbeTest() : m_before(jv::probeTimeLimit()) {}
+    ~StartupProbeTest() override { jv::setProbeTimeLimit(m_before); }
+
+    std::chrono::milliseconds m_before;
+};
+
+TEST_P(StartupProbeTest, AHangingProbeGivesUpInTimeAndTheWindowComesUp) {
+    const ProbeCase& c = GetParam();
+    if (c.start != Start::FirstBuild) {
+        buildFirst();
+        // A new run of the launcher.
+        jv::forgetEmulatorKind();
+        if (c.start == Start::EmulatorChanged) mame.ChangeIdentity();
+        if (c.start == Start::EmulatorsDeleted)
+            std::filesystem::remove(settingsFolder() + "/Emulators");
+    }
+    size_t alertsBefore = display.Alerts().size();
+    // It hangs before it has said anything.
+    mame.SetListing(c.hangingOption, "");
+    mame.HangAfter(c.hangingOption);
+    jv::setProbeTimeLimit(std::chrono::milliseconds(1500));
+    // "Go For It" for the first build, "Later" for the changed emulator.
+    display.QueueAlertAnswer(c.start == Start::FirstBuild ? 1 : 0);
+    VaulterWindow* window = nullptr;
+    jv::test::captureStderr();
+    EXPECT_TRUE(returnsWithin(mame, std::chrono::seconds(8), [&] { window = quietOpen(); }));
+    std::string said = jv::test::capturedStderr();
+    EXPECT_EQ(rowTexts(window).size(), 4u);
+    quietClose(window);
+    const std::string line = std::string("joyvault: mame ") + c.hangingOption +
+                             " gave no answer within 1.5 seconds; going on without it\n";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line), said.rfind(line)) << said;
+    EXPECT_TRUE(mame.RunningIds().empty());
+    switch (c.start) {
+        case Start::FirstBuild:
+            // Noted without a version, which only today's MAME would have given.
+            EXPECT_TRUE(readFile(settingsFolder() + "/CatalogueSource").ends_with("\tcurrent\t\n"));
+            break;
+        case Start::EmulatorChanged:
+            // Without its version the change cannot be told harmless: the user is asked.
+            ASSERT_EQ(display.Alerts().size(), alertsBefore + 1);
+            EXPECT_EQ(display.Alerts().back().title, "rebuildalert");
+            break;
+        case Start::EmulatorsDeleted:
+            // A guess is never remembered for the emulator.
+            EXPECT_FALSE(exists(settingsFolder() + "/Emulators"));
+            break;
+    }
+}
+
+const ProbeCase kProbeCases[] = {
+    {"VersionAtTheEndOfTheFirstBuild", Start::FirstBuild, "-version"},
+    {"VersionAtAStartAfterTheEmulatorChanged", Start::EmulatorChanged, "-version"},
+    {"CountListingWithTheEmulatorsForgotten", Start::EmulatorsDeleted, "-list"},
+    {"ConfigurationWithTheEmulatorsForgotten", Start::EmulatorsDeleted, "-showconfig"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, StartupProbeTest, ::testing::ValuesIn(kProbeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace jv::test

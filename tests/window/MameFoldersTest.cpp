@@ -11,7 +11,9 @@
 #include <StandInEmulator.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "LauncherFixture.h"
 
@@ -279,6 +281,56 @@ TEST_F(MameFoldersTest, AWarmStartRunsNoEmulatorUntilALaunchAndTheLaunchNoProbe)
     close(window);
     // Nothing the emulator says reaches the terminal at a warm start or a launch.
     EXPECT_EQ(jv::test::capturedStderr(), "");
+}
+
+TEST_F(MameFoldersTest, ARompathTooLongForACommandLineIsLeftToMameOnce) {
+    // 3,000 configured folders, 171,000 bytes: more than Linux takes in one argument.
+    std::string rompath;
+    for (int i = 0; i < 3000; ++i) {
+        std::string number = std::to_string(i);
+        rompath +=
+            (i > 0 ? ";/srv/mame/" : "/srv/mame/") + std::string(46 - number.size(), 'r') + number;
+    }
+    ASSERT_EQ(rompath.size(), 170999u);
+    mame.SetListing("-showconfig", "rompath " + rompath + "\nsnapshot_directory snaps\n");
+    mame.SetListing("-listxml", kListXml);
+    mame.SetListing("-version", "0.251 (stand-in)\n");
+    mame.SetVerify("pacman", StandInEmulator::Verify::Good);
+    writeFile(arcade() + "/ROMS/pacman.zip", "PK");
+    display.QueueAlertAnswer(1);
+    jv::test::captureStdout();
+    jv::test::captureStderr();
+    VaulterWindow* window = open();
+    for (int tries = 0; tries < 500 && mame.VerifyRuns().empty(); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    int32 pacman = -1;
+    onWindow(window, [&] {
+        for (int32 i = 0; i < window->list_view->CountItems(); ++i)
+            if (window->romTable[static_cast<size_t>(i)].name == "pacman") pacman = i;
+    });
+    if (pacman >= 0) {
+        user.PressEnterOnRow(window, window->list_view, pacman);
+        settle(window);
+    }
+    close(window);
+    std::string said = jv::test::capturedStderr();
+    std::string out = jv::test::capturedStdout();
+    EXPECT_GE(pacman, 0);
+    // The verification ran, and the game, both with MAME's own rompath.
+    EXPECT_EQ(mame.VerifyRuns(), std::vector<std::string>{"pacman"});
+    EXPECT_EQ(mame.VerifyRomPath(), "");
+    const std::string options =
+        "pacman -sound none -keepaspect -effect none -snapshot_directory SNAP;" + arcade() +
+        "/snaps";
+    EXPECT_NE(out.find("Complete command line: mame " + options + "\n"), std::string::npos);
+    ASSERT_FALSE(launches().empty());
+    EXPECT_EQ(launches().back().size(), 9u);
+    EXPECT_EQ(arguments().back(), options);
+    const std::string line =
+        "joyvault: ROMS/ and MAME's rompath are too long for one command line; MAME keeps its "
+        "own rompath\n";
+    EXPECT_NE(said.find(line), std::string::npos) << said.substr(0, 2000);
+    EXPECT_EQ(said.find(line), said.rfind(line));
 }
 
 TEST_F(MameFoldersTest, AChangedEmulatorIsAskedAgain) {
