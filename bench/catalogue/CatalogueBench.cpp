@@ -379,7 +379,7 @@ void BM_ReadRomFileLines(benchmark::State& state) {
         std::vector<std::string> kept;
         withLines(path, [&](jv::LineSource& lines) { keepEachLine(lines, kept); });
         benchmark::DoNotOptimize(kept.data());
-        if (kept.size() != static_cast<size_t>(1 + 6 * games(state))) {
+        if (kept.size() != 1 + 6 * static_cast<size_t>(games(state))) {
             state.SkipWithError("ROMList's lines were not all read");
             break;
         }

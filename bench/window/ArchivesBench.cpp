@@ -59,7 +59,7 @@ void BM_ListFolderNames(benchmark::State& state) {
         closedir(listing);
         benchmark::DoNotOptimize(names.data());
         // The archives, "." and "..".
-        if (names.size() != static_cast<size_t>((games(state) + 1) / 2 + 2)) {
+        if (names.size() != (static_cast<size_t>(games(state)) + 1) / 2 + 2) {
             state.SkipWithError("the folder's names were not all read");
             break;
         }
