@@ -16,10 +16,13 @@ StartupData readAhead(const std::string& romListPath, const std::string& romsFol
     // does it when it takes them.
     std::future<RomArchives> archives;
     try {
-        archives = std::async(std::launch::async, [romsFolder] { return RomArchives(romsFolder); });
+        archives = std::async(std::launch::async, [romsFolder] {
+            return RomArchives(romsFolder, RomArchives::Tries::WhenAsked);
+        });
     } catch (const std::system_error&) {
-        archives =
-            std::async(std::launch::deferred, [romsFolder] { return RomArchives(romsFolder); });
+        archives = std::async(std::launch::deferred, [romsFolder] {
+            return RomArchives(romsFolder, RomArchives::Tries::WhenAsked);
+        });
     }
     StartupData data;
     data.catalogue = readRomFileAhead(romListPath);
