@@ -19,7 +19,10 @@ ArchiveVerdicts::ArchiveVerdicts(const ROMType* records, std::shared_ptr<const v
       m_keeper(std::move(keeper)),
       m_archives(std::move(archives)),
       m_untried(std::move(untried)),
-      m_verdicts(m_untried.empty() ? 0 : static_cast<size_t>(m_untried.back()) + 1) {}
+      m_verdicts(m_untried.empty() ? 0 : static_cast<size_t>(m_untried.back()) + 1) {
+    // Only archives the folder listed are asked for, each once.
+    m_archives.ForgetListing();
+}
 
 bool ArchiveVerdicts::Greyed(int32 record) const {
     if (record < 0 || static_cast<size_t>(record) >= m_verdicts.size()) return false;

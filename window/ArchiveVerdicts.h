@@ -21,8 +21,8 @@ namespace jv {
 
 class ArchiveVerdicts final : public PendingLooks {
 public:
-    // `untried` are records of `records`, in ascending order; `keeper` keeps
-    // the records where they are.
+    // `untried` are records of `records`, in ascending order, whose archives
+    // `archives` lists untried; `keeper` keeps the records where they are.
     ArchiveVerdicts(const ROMType* records, std::shared_ptr<const void> keeper,
                     RomArchives archives, std::vector<int32> untried);
 

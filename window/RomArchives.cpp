@@ -190,6 +190,11 @@ bool RomArchives::Untried(std::string_view romName) const {
     return ListedName(romName, &file) && m_readable.Contains(file);
 }
 
+void RomArchives::ForgetListing() {
+    m_readable = FolderNames();
+    m_listed = false;
+}
+
 bool RomArchives::IsFolder(const char* path) const {
     struct stat read, named;
     return m_folder >= 0 && fstat(m_folder, &read) == 0 && stat(path, &named) == 0 &&

@@ -36,6 +36,9 @@ public:
     // Whether Present would have to try the archive, a system call, rather
     // than answer from the listing: the folder lists it, untried.
     bool Untried(std::string_view romName) const;
+    // Lets go of the listing, megabytes for a full set: from then on every
+    // archive asked for is tried, as one the folder listed.
+    void ForgetListing();
     // Whether `path` names the folder that was read.
     bool IsFolder(const char* path) const;
 

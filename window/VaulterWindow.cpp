@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <future>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -216,7 +217,7 @@ void VaulterWindow::FillList(jv::RomArchives&& archives, const jv::RomPathSets& 
     // A few threads at a time, each on records of its own.
     std::vector<size_t> bounds = jv::shareBounds(looks.size(), kRowsPerShare, kMostShares);
     std::vector<std::vector<std::pair<int32, std::string>>> tips(bounds.size());
-    std::vector<std::vector<int32>> untried(bounds.size());
+    std::vector<size_t> untried(bounds.size(), 0);
     jv::runShares(bounds, [&](size_t k) {
         for (size_t i = bounds[k]; i < bounds[k + 1]; ++i) {
             const ROMType& record = romTable[i];
@@ -226,7 +227,7 @@ void VaulterWindow::FillList(jv::RomArchives&& archives, const jv::RomPathSets& 
             bool inRompath = sets.Present(record.name);
             if (!inRompath && archives.Untried(record.name)) {
                 looks[i] |= jv::GameRowLooks::kPending;
-                untried[k].push_back(row);
+                ++untried[k];
             } else {
                 bool present = inRompath || archives.Present(record.name);
                 if (!present) looks[i] |= jv::GameRowLooks::kGreyed;
@@ -239,8 +240,13 @@ void VaulterWindow::FillList(jv::RomArchives&& archives, const jv::RomPathSets& 
             m_finder.SetFlag(row, jv::GameFinder::kFavourite, plays->favourite);
         }
     });
+    // Gathered here, in one block of their number: a million rows would
+    // otherwise leave megabytes of grown lists behind in the shares' heaps.
+    size_t pending = std::accumulate(untried.begin(), untried.end(), size_t{0});
     std::vector<int32> toTry;
-    for (auto& share : untried) toTry.insert(toTry.end(), share.begin(), share.end());
+    toTry.reserve(pending);
+    for (size_t i = 0; i < looks.size() && toTry.size() < pending; ++i)
+        if ((looks[i] & jv::GameRowLooks::kPending) != 0) toTry.push_back(static_cast<int32>(i));
     if (!toTry.empty()) {
         m_archiveVerdicts = std::make_shared<jv::ArchiveVerdicts>(
             romTable.data(), m_tableKeeper, std::move(archives), std::move(toTry));
