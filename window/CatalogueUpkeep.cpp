@@ -84,11 +84,6 @@ bool VaulterWindow::AskAboutChangedEmulator() {
 }
 
 void VaulterWindow::StartVerifying() {
-    // What is there is known once the archives left to try have been.
-    if (m_archiveTries.joinable()) {
-        m_verifyAfterTries = true;
-        return;
-    }
     std::string folder = jvGetMamePath();
     // Asked before the sets are made: their places take megabytes at tens
     // of thousands of games, for nothing when no verifying follows.
@@ -217,7 +212,7 @@ void VaulterWindow::TakeRebuilt(Rebuilt& rebuilt) {
     // The facts were of the old list; they are looked for again when wanted.
     m_facts.clear();
     m_factsState = FactsState::Unknown;
-    FillList(std::move(*rebuilt.archives), *rebuilt.sets);
+    FillList(*rebuilt.archives, *rebuilt.sets);
     // The same game, wherever the new list has put it.
     m_selectedRecord = -1;
     for (int32 record = 0; !selectedName.empty() && record < m_count; ++record)

@@ -120,8 +120,6 @@ void VaulterWindow::ShowFilteredRows() {
     jv::FindSettings wanted = FindSettingsShown();
     int32 keep = RecordOfRow(list_view->CurrentSelection(0));
     if (keep < 0) keep = m_selectedRecord;
-    // "Available only" needs every archive's verdict.
-    if (wanted.availableOnly) TakeArchiveVerdicts();
     list_view->MakeEmpty();
     m_filtering = wanted.IsActive();
     if (m_filtering) {

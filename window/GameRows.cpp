@@ -8,13 +8,6 @@ namespace jv {
 struct GameRowLooks::Shared {
     std::vector<std::uint8_t> looks;  // by record
     std::unordered_map<int32, std::string> tips;
-    std::shared_ptr<const PendingLooks> pending;
-
-    bool Greyed(int32 record) const {
-        std::uint8_t look = looks[static_cast<size_t>(record)];
-        if ((look & kPending) != 0 && pending != nullptr) return pending->Greyed(record);
-        return (look & kGreyed) != 0;
-    }
 };
 
 // The rows themselves: what they read is shared with the looks they were
@@ -38,7 +31,7 @@ public:
         std::uint8_t look = m_shared->looks[static_cast<size_t>(record)];
         RowView row;
         row.text = m_records[record].desc;
-        row.enabled = !m_shared->Greyed(record);
+        row.enabled = (look & kGreyed) == 0;
         row.italic = (look & kItalic) != 0;
         row.marked = (look & kMarked) != 0;
         if (!m_shared->tips.empty()) {
@@ -57,15 +50,13 @@ private:
 };
 
 void GameRowLooks::Reset(const ROMType* records, int32 count, std::shared_ptr<const void> keeper,
-                         std::vector<std::uint8_t> looks,
-                         std::shared_ptr<const PendingLooks> pending) {
+                         std::vector<std::uint8_t> looks) {
     m_records = records;
     m_count = count;
     m_keeper = std::move(keeper);
     auto shared = std::make_shared<Shared>();
     shared->looks = std::move(looks);
     shared->looks.resize(static_cast<size_t>(count), 0);
-    shared->pending = std::move(pending);
     m_shared = std::move(shared);
     m_lastRows.reset();
     m_lastRecords.reset();
@@ -73,7 +64,6 @@ void GameRowLooks::Reset(const ROMType* records, int32 count, std::shared_ptr<co
 
 bool GameRowLooks::Has(int32 record, Look look) const {
     if (record < 0 || record >= m_count) return false;
-    if (look == kGreyed) return m_shared->Greyed(record);
     return (m_shared->looks[static_cast<size_t>(record)] & look) != 0;
 }
 
@@ -88,13 +78,9 @@ GameRowLooks::Shared& GameRowLooks::Unshared() {
 }
 
 void GameRowLooks::Set(int32 record, Look look, bool on) {
-    if (record < 0 || record >= m_count) return;
-    bool settles =
-        look == kGreyed && (m_shared->looks[static_cast<size_t>(record)] & kPending) != 0;
-    if (!settles && Has(record, look) == on) return;
+    if (record < 0 || record >= m_count || Has(record, look) == on) return;
     std::uint8_t& byte = Unshared().looks[static_cast<size_t>(record)];
     byte = static_cast<std::uint8_t>(on ? byte | look : byte & ~look);
-    if (settles) byte = static_cast<std::uint8_t>(byte & ~kPending);
 }
 
 void GameRowLooks::SetToolTip(int32 record, std::string tip) {

@@ -6,9 +6,7 @@
 // GameRowLooks keeps, on the window's thread, how each record's row looks
 // (greyed, italic, starred, its tool tip) and hands the list rows that share
 // those looks. Rows once handed never change: a change of look is made on a
-// copy, and the list is handed new rows. A row may be handed out before it
-// is known whether its game is there (kPending): its PendingLooks finds out
-// when the row is first read, on whichever thread reads it.
+// copy, and the list is handed new rows.
 #pragma once
 
 #include <ROMType.h>
@@ -23,35 +21,23 @@
 
 namespace jv {
 
-// Whether the rows of records with a pending look are greyed; asked from any
-// thread, the display's too, the first time such a row is read.
-class PendingLooks {
-public:
-    virtual ~PendingLooks() = default;
-    virtual bool Greyed(int32 record) const = 0;
-};
-
 class GameRowLooks {
 public:
     enum Look : std::uint8_t {
-        kGreyed = 1,   // its archive is nowhere to be found
-        kItalic = 2,   // its set was verified and found not good
-        kMarked = 4,   // a favourite
-        kPending = 8,  // greyed or not as the PendingLooks says, in place of kGreyed
+        kGreyed = 1,  // its archive is nowhere to be found
+        kItalic = 2,  // its set was verified and found not good
+        kMarked = 4,  // a favourite
     };
     // The records a filter shows, in ascending order, each below Count().
     using RowRecords = std::shared_ptr<const std::vector<int32>>;
 
     // A new catalogue: records 0 to count - 1 of `records`, with one look a
     // record in `looks` (missing ones plain) and no tool tips. `keeper` keeps
-    // the records where they are for as long as any rows handed out live;
-    // `pending` decides the records whose look is kPending.
+    // the records where they are for as long as any rows handed out live.
     void Reset(const ROMType* records, int32 count, std::shared_ptr<const void> keeper,
-               std::vector<std::uint8_t> looks,
-               std::shared_ptr<const PendingLooks> pending = nullptr);
+               std::vector<std::uint8_t> looks);
     int32 Count() const { return m_count; }
     bool Has(int32 record, Look look) const;
-    // Setting kGreyed settles a pending look.
     void Set(int32 record, Look look, bool on);
     // An empty tip shows none.
     void SetToolTip(int32 record, std::string tip);

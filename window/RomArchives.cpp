@@ -107,8 +107,7 @@ private:
 
 }  // namespace
 
-RomArchives::RomArchives(const std::string& folder, Tries when)
-    : m_path(folder), m_triesAsked(when == Tries::WhenAsked) {
+RomArchives::RomArchives(const std::string& folder) : m_path(folder) {
     // A folder that can be searched but not read still answers lookups.
     m_folder = open(m_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (m_folder < 0 && (errno == ENOENT || errno == ENOTDIR)) {
@@ -119,15 +118,6 @@ RomArchives::RomArchives(const std::string& folder, Tries when)
     }
     DIR* listing = opendir(m_path.c_str());
     if (listing == nullptr) return;
-    if (m_triesAsked) {
-        while (const dirent* entry = readdir(listing)) {
-            std::string_view name = entry->d_name;
-            if (name.size() >= 4 && name.substr(name.size() - 4) == ".zip") m_readable.Add(name);
-        }
-        closedir(listing);
-        m_listed = true;
-        return;
-    }
     TriesWhileListing tries([this](const char* file) { return Readable(file); },
                             [this](const NameBatch& tried) {
                                 for (size_t i = 0; i < tried.places.size(); ++i) {
@@ -159,40 +149,20 @@ RomArchives::RomArchives(RomArchives&& other) noexcept
     : m_path(std::move(other.m_path)),
       m_listed(other.m_listed),
       m_folder(other.m_folder),
-      m_triesAsked(other.m_triesAsked),
       m_readable(std::move(other.m_readable)) {
     other.m_folder = -1;
     other.m_listed = false;
-}
-
-bool RomArchives::ListedName(std::string_view romName, std::string* file) {
-    file->reserve(romName.size() + 4);
-    file->append(romName).append(".zip");
-    // A name with a folder in it is not among the folder's own entries.
-    return file->find('/') == std::string::npos;
 }
 
 bool RomArchives::Present(std::string_view romName) const {
     // No file name holds a NUL; the path would stop at it and name another file.
     if (romName.find('\0') != std::string_view::npos) return false;
     std::string file;
-    bool plain = ListedName(romName, &file);
-    if (m_listed && plain) {
-        if (!m_readable.Contains(file)) return false;
-        return !m_triesAsked || Readable(file.c_str());
-    }
+    file.reserve(romName.size() + 4);
+    file.append(romName).append(".zip");
+    // A name with a folder in it is not among the folder's own entries.
+    if (m_listed && file.find('/') == std::string::npos) return m_readable.Contains(file);
     return Readable(file.c_str());
-}
-
-bool RomArchives::Untried(std::string_view romName) const {
-    if (!m_triesAsked || !m_listed || romName.find('\0') != std::string_view::npos) return false;
-    std::string file;
-    return ListedName(romName, &file) && m_readable.Contains(file);
-}
-
-void RomArchives::ForgetListing() {
-    m_readable = FolderNames();
-    m_listed = false;
 }
 
 bool RomArchives::IsFolder(const char* path) const {

@@ -16,13 +16,10 @@ StartupData readAhead(const std::string& romListPath, const std::string& romsFol
     // does it when it takes them.
     std::future<RomArchives> archives;
     try {
-        archives = std::async(std::launch::async, [romsFolder] {
-            return RomArchives(romsFolder, RomArchives::Tries::WhenAsked);
-        });
+        archives = std::async(std::launch::async, [romsFolder] { return RomArchives(romsFolder); });
     } catch (const std::system_error&) {
-        archives = std::async(std::launch::deferred, [romsFolder] {
-            return RomArchives(romsFolder, RomArchives::Tries::WhenAsked);
-        });
+        archives =
+            std::async(std::launch::deferred, [romsFolder] { return RomArchives(romsFolder); });
     }
     StartupData data;
     data.catalogue = readRomFileAhead(romListPath);

@@ -34,16 +34,8 @@
 //   constructor). Each touches only its own share.
 // - The tries of ROMS/'s archives: up to seven helpers started by
 //   RomArchives as the listing gives it batches of names, and joined by it
-//   once the folder is listed, on whichever thread reads ROMS/ (a rebuild's
-//   reading). Each batch is tried by one thread; the batches are handed over
-//   under one lock.
-// - The tries after the window shows: at start ROMS/ is only listed, and
-//   the window's thread starts one thread (StartTryingArchives), with a few
-//   share threads of its own, to try the listed archives; it is joined by the
-//   window's thread when it has done (TakeArchiveVerdicts), when the list is
-//   filled anew, and by the window's end. It and the display's thread, which
-//   tries the archives of the rows it paints before their turn, touch only
-//   the verdicts (ArchiveVerdicts.h), one atomic a record.
+//   once the folder is listed, on whichever thread reads ROMS/. Each batch
+//   is tried by one thread; the batches are handed over under one lock.
 // - fontconfig's start and the font warm-up: started by QtDisplay::create
 //   and the display's constructor; the warm-up joins fontconfig's start, and
 //   the display's end joins both. They touch fontconfig and Qt's font

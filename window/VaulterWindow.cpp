@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <future>
-#include <numeric>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -82,14 +81,10 @@ VaulterWindow::VaulterWindow(BRect frame, std::future<jv::StartupData> startup)
         status_view->SetText(("Game list not built: " + m_buildFailure).c_str());
     list_view->MakeFocus();
     // Once the window shows.
-    PostTask([this] {
-        StartTryingArchives();
-        StartVerifying();
-    });
+    PostTask([this] { StartVerifying(); });
 }
 
 VaulterWindow::~VaulterWindow() {
-    StopTryingArchives();
     StopRebuilding();
     m_verifier.reset();
     m_stopGathering = true;
@@ -136,10 +131,8 @@ std::future<jv::RomArchives> VaulterWindow::ReadRomsFolder(bool askedForCatalogu
     std::error_code unknown;
     std::string folder = std::filesystem::absolute("ROMS", unknown).string();
     // Without a current folder to name, the name is read on this thread alone.
-    constexpr auto kTries = jv::RomArchives::Tries::WhenAsked;
-    if (unknown)
-        return std::async(std::launch::deferred, [] { return jv::RomArchives("ROMS", kTries); });
-    auto read = [folder] { return jv::RomArchives(folder, kTries); };
+    if (unknown) return std::async(std::launch::deferred, [] { return jv::RomArchives("ROMS"); });
+    auto read = [folder] { return jv::RomArchives(folder); };
     if (!askedForCatalogue && ahead.valid()) {
         // Taken when wanted, so the catalogue loads while it is still under way.
         return std::async(std::launch::deferred,
@@ -204,10 +197,7 @@ void VaulterWindow::BuildCatalogue(Build build) {
     if (outcome.written) NoteCatalogueSource();
 }
 
-void VaulterWindow::FillList(jv::RomArchives&& archives, const jv::RomPathSets& sets) {
-    // New rows: the tries left for the old ones go with them.
-    StopTryingArchives();
-    m_archiveVerdicts.reset();
+void VaulterWindow::FillList(const jv::RomArchives& archives, const jv::RomPathSets& sets) {
     // The table holds at least the count once loaded; the bound keeps a row
     // from ever standing for a record that is not there.
     m_count = std::clamp<int32>(m_count, 0, static_cast<int32>(romTable.size()));
@@ -217,22 +207,14 @@ void VaulterWindow::FillList(jv::RomArchives&& archives, const jv::RomPathSets& 
     // A few threads at a time, each on records of its own.
     std::vector<size_t> bounds = jv::shareBounds(looks.size(), kRowsPerShare, kMostShares);
     std::vector<std::vector<std::pair<int32, std::string>>> tips(bounds.size());
-    std::vector<size_t> untried(bounds.size(), 0);
     jv::runShares(bounds, [&](size_t k) {
         for (size_t i = bounds[k]; i < bounds[k + 1]; ++i) {
             const ROMType& record = romTable[i];
-            auto row = static_cast<int32>(i);
             // ROMS/ beside the launcher first, as always; then MAME's own rompath.
-            // An archive ROMS/ lists is tried later, where the rompath has no set.
-            bool inRompath = sets.Present(record.name);
-            if (!inRompath && archives.Untried(record.name)) {
-                looks[i] |= jv::GameRowLooks::kPending;
-                ++untried[k];
-            } else {
-                bool present = inRompath || archives.Present(record.name);
-                if (!present) looks[i] |= jv::GameRowLooks::kGreyed;
-                m_finder.SetFlag(row, jv::GameFinder::kPresent, present);
-            }
+            bool present = archives.Present(record.name) || sets.Present(record.name);
+            if (!present) looks[i] |= jv::GameRowLooks::kGreyed;
+            auto row = static_cast<int32>(i);
+            m_finder.SetFlag(row, jv::GameFinder::kPresent, present);
             const jv::GamePlays* plays = history ? m_history.Find(record.name) : nullptr;
             if (plays == nullptr) continue;
             if (plays->favourite) looks[i] |= jv::GameRowLooks::kMarked;
@@ -240,18 +222,7 @@ void VaulterWindow::FillList(jv::RomArchives&& archives, const jv::RomPathSets& 
             m_finder.SetFlag(row, jv::GameFinder::kFavourite, plays->favourite);
         }
     });
-    // Gathered here, in one block of their number: a million rows would
-    // otherwise leave megabytes of grown lists behind in the shares' heaps.
-    size_t pending = std::accumulate(untried.begin(), untried.end(), size_t{0});
-    std::vector<int32> toTry;
-    toTry.reserve(pending);
-    for (size_t i = 0; i < looks.size() && toTry.size() < pending; ++i)
-        if ((looks[i] & jv::GameRowLooks::kPending) != 0) toTry.push_back(static_cast<int32>(i));
-    if (!toTry.empty()) {
-        m_archiveVerdicts = std::make_shared<jv::ArchiveVerdicts>(
-            romTable.data(), m_tableKeeper, std::move(archives), std::move(toTry));
-    }
-    m_looks.Reset(romTable.data(), m_count, m_tableKeeper, std::move(looks), m_archiveVerdicts);
+    m_looks.Reset(romTable.data(), m_count, m_tableKeeper, std::move(looks));
     for (auto& share : tips)
         for (auto& [record, tip] : share) m_looks.SetToolTip(record, std::move(tip));
     m_presentRows.reset();
@@ -270,47 +241,7 @@ void VaulterWindow::RetireTable() {
     m_tableKeeper = std::make_shared<TableKeeper>();
 }
 
-void VaulterWindow::StartTryingArchives() {
-    if (m_archiveVerdicts == nullptr || m_archiveTries.joinable()) return;
-    m_stopTries = false;
-    BMessenger window = Messenger();
-    std::shared_ptr<const jv::ArchiveVerdicts> verdicts = m_archiveVerdicts;
-    try {
-        m_archiveTries = std::thread([this, window, verdicts] {
-            verdicts->TryAll(m_stopTries);
-            // Runs on the window's thread, or not at all once the window has gone.
-            if (!m_stopTries) window.SendTask([this] { TakeArchiveVerdicts(); });
-        });
-    } catch (const std::system_error&) {
-        TakeArchiveVerdicts();
-    }
-}
-
-void VaulterWindow::TakeArchiveVerdicts() {
-    if (m_archiveTries.joinable()) m_archiveTries.join();
-    if (m_archiveVerdicts == nullptr) return;
-    // Any left untried, when no thread could try them, are tried here.
-    for (int32 record : m_archiveVerdicts->Untried())
-        m_finder.SetFlag(record, jv::GameFinder::kPresent, !m_archiveVerdicts->Greyed(record));
-    // The looks keep them for the rows.
-    m_archiveVerdicts.reset();
-    m_presentRows.reset();
-    // After whatever asked for the verdicts, which may be showing rows.
-    if (m_verifyAfterTries) {
-        m_verifyAfterTries = false;
-        PostTask([this] { StartVerifying(); });
-    }
-}
-
-void VaulterWindow::StopTryingArchives() {
-    m_verifyAfterTries = false;
-    if (!m_archiveTries.joinable()) return;
-    m_stopTries = true;
-    m_archiveTries.join();
-}
-
 const jv::RowsByName& VaulterWindow::PresentRows() {
-    TakeArchiveVerdicts();
     if (!m_presentRows) {
         m_presentRows.emplace(romTable.data(), m_count, [this](int32 record) {
             return m_finder.HasFlag(record, jv::GameFinder::kPresent);

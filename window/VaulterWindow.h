@@ -44,7 +44,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ArchiveVerdicts.h"
 #include "GameFinder.h"
 #include "GameRows.h"
 #include "RomArchives.h"
@@ -82,15 +81,8 @@ private:
     void BuildInfoPage();
     void BuildMamePage();
     void AddTabs();
-    // The list, a row a record, each shown present or not; the archives that
-    // ROMS/ lists untried are tried as their rows are read, and the rest
-    // after the window shows (StartTryingArchives).
-    void FillList(jv::RomArchives&& archives, const jv::RomPathSets& sets);
-    void StartTryingArchives();
-    // Every untried archive's verdict into the finder, once all are in; on
-    // the window's thread, which waits for the tries when they still run.
-    void TakeArchiveVerdicts();
-    void StopTryingArchives();
+    // The list, a row a record, each shown present or not.
+    void FillList(const jv::RomArchives& archives, const jv::RomPathSets& sets);
     // The rows anew, for the looks changed since they were last shown.
     void ShowRowLooks();
     // Lets romTable be replaced while a display may still read the rows of it.
@@ -221,12 +213,6 @@ private:
     // What the verdict of a set that is not good says, by record, for its row's tool tip.
     std::unordered_map<int32, std::string> m_verdictWords;
     std::unique_ptr<jv::SetVerifier> m_verifier;
-    // The archives still to try after the window shows, and the thread that
-    // tries them; verifying waits for their verdicts.
-    std::shared_ptr<jv::ArchiveVerdicts> m_archiveVerdicts;
-    std::thread m_archiveTries;
-    std::atomic<bool> m_stopTries{false};
-    bool m_verifyAfterTries = false;
 
     // How each record's row looks, whether the list shows it or not.
     jv::GameRowLooks m_looks;

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <filesystem>
-#include <memory>
 
 #include "LauncherFixture.h"
 
@@ -56,29 +54,6 @@ TEST_F(FindBandTest, KeysFilterTheListAndTheStatusLineCountsUntilTheFieldIsEmpty
     settle(window);
     EXPECT_EQ(rowsShown(window),
               (std::vector<std::string>{"Astro Bonanza", "Pixel Pelican 2000", "ZAPTRON 3000"}));
-    close(window);
-}
-
-// At start ROMS/ is only listed, and its archives are tried as their rows are
-// read and after the window shows: a listed archive that cannot be opened is
-// greyed all the same, and "Available only" leaves it out.
-TEST_F(FindBandTest, AListedArchiveThatCannotBeOpenedIsGreyedAndNotAvailable) {
-    writeCatalogue({{"alpha", "Alpha Run", "1981", "Vexa"},
-                    {"bravo", "Bravo Two", "1982", "Tolvo", false},
-                    {"charlie", "Charlie Dash", "1983", "Vexa", false},
-                    {"delta", "Delta Wing", "1984", "Tolvo"}});
-    std::filesystem::create_symlink(arcade() + "/ROMS/gone.zip", arcade() + "/ROMS/bravo.zip");
-    writeSettings(kNoRow);
-    VaulterWindow* window = open();
-    std::shared_ptr<const RowSource> rows = display.FindView(window, "jvListView")->rows;
-    ASSERT_NE(rows, nullptr);
-    ASSERT_EQ(rows->Count(), 4);
-    EXPECT_EQ((std::vector<bool>{rows->Row(0).enabled, rows->Row(1).enabled, rows->Row(2).enabled,
-                                 rows->Row(3).enabled}),
-              (std::vector<bool>{true, false, false, true}));
-    user.Click(window, window->available_check);
-    settle(window);
-    EXPECT_EQ(rowsShown(window), (std::vector<std::string>{"Alpha Run", "Delta Wing"}));
     close(window);
 }
 

@@ -2,7 +2,6 @@
 #include <GameRows.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -39,47 +38,6 @@ TEST(GameRowsTest, RowsShowEachRecordsTitleAndLook) {
     ASSERT_EQ(filtered->Count(), 2);
     EXPECT_EQ(filtered->Row(1).text, "Zany Zeppelin");
     EXPECT_EQ(filtered->Row(1).toolTip, "incomplete");
-}
-
-// Says which records are greyed, and counts how often it was asked.
-class CountedPendingLooks : public jv::PendingLooks {
-public:
-    explicit CountedPendingLooks(std::vector<bool> greyed) : m_greyed(std::move(greyed)) {}
-    bool Greyed(int32 record) const override {
-        ++asked;
-        return m_greyed[static_cast<size_t>(record)];
-    }
-    mutable std::atomic<int> asked{0};
-
-private:
-    std::vector<bool> m_greyed;
-};
-
-// Rows handed out before it is known whether their games are there ask the
-// pending looks as they are read; records of a look of their own do not, and a
-// look the window sets itself settles a pending one.
-TEST(GameRowsTest, PendingLooksDecideTheirRowsUntilTheWindowSetsTheLook) {
-    std::vector<ROMType> table = games();
-    auto pending =
-        std::make_shared<CountedPendingLooks>(std::vector<bool>{false, true, false, true});
-    GameRowLooks looks;
-    looks.Reset(table.data(), 4, nullptr,
-                {GameRowLooks::kPending, GameRowLooks::kPending, GameRowLooks::kGreyed, 0},
-                pending);
-    std::shared_ptr<const jv::RowSource> rows = looks.Rows();
-    EXPECT_TRUE(rows->Row(0).enabled);
-    EXPECT_FALSE(rows->Row(1).enabled);
-    EXPECT_FALSE(rows->Row(2).enabled);
-    EXPECT_TRUE(rows->Row(3).enabled);
-    EXPECT_EQ(pending->asked, 2);
-    EXPECT_TRUE(looks.Has(1, GameRowLooks::kGreyed));
-    EXPECT_FALSE(looks.Has(0, GameRowLooks::kGreyed));
-    // Found there after all, by another way.
-    looks.Set(1, GameRowLooks::kGreyed, false);
-    EXPECT_FALSE(looks.Has(1, GameRowLooks::kGreyed));
-    EXPECT_FALSE(looks.Has(1, GameRowLooks::kPending));
-    EXPECT_TRUE(looks.Rows()->Row(1).enabled);
-    EXPECT_FALSE(rows->Row(1).enabled);
 }
 
 // A display reads the rows it was handed on its own thread, whatever the

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include <ArchiveVerdicts.h>
 #include <OrdinaryUser.h>
 #include <RomArchives.h>
 #include <TempFolder.h>
@@ -7,21 +6,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
 
 namespace jv::test {
 namespace {
 
-constexpr RomArchives::Tries kBothWays[] = {RomArchives::Tries::WhileListing,
-                                            RomArchives::Tries::WhenAsked};
-
-// Tried as the folder is read or when asked, the same archives are there; the
-// ones left to try when asked are the plain names the folder lists.
 TEST(RomArchivesTest, AnArchiveIsThereWhenItCanBeOpenedForReading) {
     TempFolder arcade;
     ScopedCurrentFolder keep;
@@ -32,30 +23,22 @@ TEST(RomArchivesTest, AnArchiveIsThereWhenItCanBeOpenedForReading) {
     std::filesystem::create_symlink(arcade / "ROMS/alpha.zip", arcade / "ROMS/linked.zip");
     std::filesystem::create_symlink(arcade / "ROMS/gone.zip", arcade / "ROMS/dangling.zip");
     ASSERT_EQ(chdir(arcade.Path().c_str()), 0);
-    for (RomArchives::Tries when : kBothWays) {
-        bool asked = when == RomArchives::Tries::WhenAsked;
-        SCOPED_TRACE(asked ? "when asked" : "while listing");
-        std::filesystem::remove(arcade / "ROMS/.zip");
-        RomArchives archives("ROMS", when);
-        // The game with an empty name has the archive ".zip".
-        writeFile(arcade / "ROMS/.zip", "PK");
-        RomArchives withEmptyName("ROMS", when);
-        EXPECT_TRUE(withEmptyName.Present(""));
-        struct Case {
-            const char* name;
-            bool present;
-            bool untriedWhenAsked;
-        } cases[] = {
-            {"alpha", true, true},          {"bravo", false, false},    {"notzip", false, false},
-            {"sub/deep", true, false},      {"sub/none", false, false}, {"linked", true, true},
-            {"dangling", false, true},      {"", false, false},         {"ALPHA", false, false},
-            {"../ROMS/alpha", true, false},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            EXPECT_EQ(archives.Untried(c.name), asked && c.untriedWhenAsked);
-            EXPECT_EQ(archives.Present(c.name), c.present);
-        }
+    RomArchives archives("ROMS");
+    // The game with an empty name has the archive ".zip".
+    writeFile(arcade / "ROMS/.zip", "PK");
+    RomArchives withEmptyName("ROMS");
+    EXPECT_TRUE(withEmptyName.Present(""));
+    struct Case {
+        const char* name;
+        bool present;
+    } cases[] = {
+        {"alpha", true},     {"bravo", false},        {"notzip", false},   {"sub/deep", true},
+        {"sub/none", false}, {"linked", true},        {"dangling", false}, {"", false},
+        {"ALPHA", false},    {"../ROMS/alpha", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(archives.Present(c.name), c.present);
     }
 }
 
@@ -74,55 +57,12 @@ TEST(RomArchivesTest, EveryArchiveOfALargeFolderAnswersForItself) {
         else
             std::filesystem::create_symlink(arcade / "ROMS/gone", file);
     }
-    for (RomArchives::Tries when : kBothWays) {
-        SCOPED_TRACE(when == RomArchives::Tries::WhenAsked ? "when asked" : "while listing");
-        RomArchives archives(arcade / "ROMS", when);
-        int wrong = 0;
-        for (int game = 0; game < kGames; ++game)
-            if (archives.Present("g" + std::to_string(game)) != readable(game)) ++wrong;
-        EXPECT_EQ(wrong, 0);
-        EXPECT_FALSE(archives.Present("g" + std::to_string(kGames)));
-    }
-}
-
-// The archives left to try after the window shows: the window's thread tries
-// them while the display tries the rows it paints, and both find what each
-// archive is; tries stopped part way leave the rest to whoever asks.
-TEST(ArchiveVerdictsTest, WhoeverAsksFirstFindsWhatTheArchiveIs) {
-    TempFolder arcade;
-    std::filesystem::create_directories(arcade / "ROMS");
-    constexpr int kGames = 3000;
-    // Every third game has no archive; of the rest, every seventh is a link to nothing.
-    auto listed = [](int game) { return game % 3 != 0; };
-    auto readable = [&](int game) { return listed(game) && game % 7 != 4; };
-    RomTable table(kGames);
-    std::vector<int32> untried;
-    for (int game = 0; game < kGames; ++game) {
-        table[static_cast<size_t>(game)].name = "g" + std::to_string(game);
-        std::string file = arcade / ("ROMS/g" + std::to_string(game) + ".zip");
-        if (readable(game))
-            writeFile(file, "PK");
-        else if (listed(game))
-            std::filesystem::create_symlink(arcade / "ROMS/gone", file);
-        if (listed(game)) untried.push_back(game);
-    }
-    for (bool stopped : {false, true}) {
-        SCOPED_TRACE(stopped ? "stopped" : "tried through");
-        ArchiveVerdicts verdicts(table.data(), nullptr,
-                                 RomArchives(arcade / "ROMS", RomArchives::Tries::WhenAsked),
-                                 untried);
-        EXPECT_EQ(verdicts.Untried(), untried);
-        std::atomic<bool> stop{stopped};
-        std::thread tries([&] { verdicts.TryAll(stop); });
-        int wrong = 0;
-        for (int32 game : untried) wrong += verdicts.Greyed(game) == readable(game) ? 1 : 0;
-        tries.join();
-        EXPECT_EQ(wrong, 0);
-        // Asked again, the answers kept are the same.
-        wrong = 0;
-        for (int32 game : untried) wrong += verdicts.Greyed(game) == readable(game) ? 1 : 0;
-        EXPECT_EQ(wrong, 0);
-    }
+    RomArchives archives(arcade / "ROMS");
+    int wrong = 0;
+    for (int game = 0; game < kGames; ++game)
+        if (archives.Present("g" + std::to_string(game)) != readable(game)) ++wrong;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_FALSE(archives.Present("g" + std::to_string(kGames)));
 }
 
 TEST(RomArchivesTest, AFolderNamedByItsPathAnswersForItselfWhereverTheProcessIs) {
