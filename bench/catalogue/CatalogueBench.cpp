@@ -3,6 +3,8 @@
 // they read, for a catalogue of the size of an old emulator (12,000 games)
 // and of today's (45,000). The neighbour-exchange sort the order was first
 // defined by is kept here, and only here, as the reference the build is held to.
+// Each benchmark checks what it made (the games built, read, sorted or
+// loaded) and fails when it is not the whole catalogue.
 #include <CatalogueBuild.h>
 #include <CatalogueLoad.h>
 #include <ChildRun.h>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <random>
 #include <string>
@@ -145,6 +148,25 @@ void keepLastLine(jv::LineSource& lines, std::string& kept) {
     while (lines.Next(line)) kept.assign(line);
 }
 
+// Why `table` is not the catalogue of `games` games the arcade made, or nothing:
+// as many records, each with a name, a title and a year.
+std::string faultOf(const RomTable& table, int games) {
+    if (static_cast<int>(table.size()) < games)
+        return std::to_string(table.size()) + " of " + std::to_string(games) + " games";
+    for (int i = 0; i < games; ++i) {
+        const ROMType& game = table[static_cast<size_t>(i)];
+        if (game.name.empty() || game.desc.empty() || game.year.empty())
+            return "game " + std::to_string(i) + " lacks its name, title or year";
+    }
+    return {};
+}
+
+// The lines each listing of `games` games has: header, names, and footer for -list.
+size_t listingLines(int games) {
+    return static_cast<size_t>(1 + (games + 3) / 4 + 3) + static_cast<size_t>(1 + games) +
+           static_cast<size_t>(games);
+}
+
 const char* const kListings[] = {"list", "listfull", "listgames"};
 const char* const kListingCommands[] = {"mame -list", "mame -listfull", "mame -listgames"};
 
@@ -163,6 +185,10 @@ void BM_ReadListingLines(benchmark::State& state) {
             withLines(arcade.Listing(games(state), which),
                       [&](jv::LineSource& lines) { keepEachLine(lines, kept); });
         benchmark::DoNotOptimize(kept.data());
+        if (kept.size() != listingLines(games(state))) {
+            state.SkipWithError("the listings' lines were not all read");
+            break;
+        }
     }
 }
 
@@ -175,6 +201,10 @@ void BM_ReadListingLinesReused(benchmark::State& state) {
             withLines(arcade.Listing(games(state), which),
                       [&](jv::LineSource& lines) { keepLastLine(lines, kept); });
         benchmark::DoNotOptimize(kept.data());
+        if (kept.empty()) {
+            state.SkipWithError("the listings' last line is not there");
+            break;
+        }
     }
 }
 
@@ -199,6 +229,10 @@ void BM_BuildFromListingFiles(benchmark::State& state) {
         RomTable table = listedGamesFromFiles(games(state));
         if (!jv::saveRomFile(table)) state.SkipWithError("ROMList not written");
         state.PauseTiming();
+        if (std::string fault = faultOf(table, games(state)); !fault.empty()) {
+            state.SkipWithError(fault.c_str());
+            break;
+        }
         table = RomTable();
         state.ResumeTiming();
     }
@@ -211,6 +245,10 @@ void BM_ParseListingFiles(benchmark::State& state) {
         RomTable table = listedGamesFromFiles(games(state));
         benchmark::DoNotOptimize(table.data());
         state.PauseTiming();
+        if (std::string fault = faultOf(table, games(state)); !fault.empty()) {
+            state.SkipWithError(fault.c_str());
+            break;
+        }
         table = RomTable();
         state.ResumeTiming();
     }
@@ -221,6 +259,10 @@ void BM_SaveRomFile(benchmark::State& state) {
     for (auto _ : state) {
         if (!jv::saveRomFile(table)) state.SkipWithError("ROMList not written");
     }
+    std::ifstream saved(Arcade::Get().RomList());
+    int count = 0;
+    saved >> count;
+    if (count != games(state)) state.SkipWithError("ROMList does not count every game");
 }
 
 // --- The build as the launcher runs it: the emulator through its pipes -------
@@ -237,6 +279,10 @@ void BM_RunAndReadListings(benchmark::State& state) {
             });
         }
         benchmark::DoNotOptimize(kept.data());
+        if (kept.size() != listingLines(games(state))) {
+            state.SkipWithError("the emulator's lines were not all read");
+            break;
+        }
     }
 }
 
@@ -248,6 +294,10 @@ void BM_BuildFromEmulator(benchmark::State& state) {
         RomTable table = std::move(listed.games);
         if (!jv::saveRomFile(table)) state.SkipWithError("ROMList not written");
         state.PauseTiming();
+        if (std::string fault = faultOf(table, games(state)); !fault.empty()) {
+            state.SkipWithError(fault.c_str());
+            break;
+        }
         table = RomTable();
         state.ResumeTiming();
     }
@@ -270,6 +320,7 @@ void BM_ReadTodaysEmulatorFullListing(benchmark::State& state) {
         });
         lineCount = kept.size();
     }
+    if (lineCount < 2) state.SkipWithError("the emulator printed no listing");
     state.counters["lines"] = static_cast<double>(lineCount);
 }
 
@@ -285,6 +336,12 @@ void timeSort(benchmark::State& state, Sort sort) {
         sort(table.data(), games(state));
         benchmark::DoNotOptimize(table.data());
         state.PauseTiming();
+        auto byTitle = [](const ROMType& a, const ROMType& b) { return a.desc < b.desc; };
+        if (!std::is_sorted(table.begin(), table.begin() + games(state), byTitle) ||
+            !faultOf(table, games(state)).empty()) {
+            state.SkipWithError("the table is not sorted by title");
+            break;
+        }
         table = RomTable();
         state.ResumeTiming();
     }
@@ -322,6 +379,10 @@ void BM_ReadRomFileLines(benchmark::State& state) {
         std::vector<std::string> kept;
         withLines(path, [&](jv::LineSource& lines) { keepEachLine(lines, kept); });
         benchmark::DoNotOptimize(kept.data());
+        if (kept.size() != 1 + 6 * static_cast<size_t>(games(state))) {
+            state.SkipWithError("ROMList's lines were not all read");
+            break;
+        }
     }
 }
 
@@ -331,6 +392,10 @@ void BM_ReadRomFileLinesReused(benchmark::State& state) {
         std::string kept;
         withLines(path, [&](jv::LineSource& lines) { keepLastLine(lines, kept); });
         benchmark::DoNotOptimize(kept.data());
+        if (kept.empty()) {
+            state.SkipWithError("ROMList's last line is not there");
+            break;
+        }
     }
 }
 
@@ -355,6 +420,10 @@ void BM_LoadRomFileAsAtStart(benchmark::State& state) {
         romTable.swap(read.table);
         benchmark::DoNotOptimize(romTable.data());
         state.PauseTiming();
+        if (std::string fault = faultOf(romTable, games(state)); !fault.empty()) {
+            state.SkipWithError(fault.c_str());
+            break;
+        }
         romTable = RomTable();
         read = jv::RomFileAhead();
         state.ResumeTiming();
@@ -373,9 +442,14 @@ void BM_LoadRomFile(benchmark::State& state) {
         RomTable romTable(kMaxRoms);
         state.ResumeTiming();
         jv::RomFileLoad load = jv::loadRomFile(romTable);
-        if (load.recordsRead != games(state)) state.SkipWithError("short load");
         benchmark::DoNotOptimize(romTable.data());
         state.PauseTiming();
+        std::string fault =
+            load.recordsRead != games(state) ? "short load" : faultOf(romTable, games(state));
+        if (!fault.empty()) {
+            state.SkipWithError(fault.c_str());
+            break;
+        }
         romTable = RomTable();
         state.ResumeTiming();
     }

@@ -10,7 +10,9 @@
 // the invocation of a row, timed until the window has handled it and the
 // emulator has exited, and the same command line run directly through the
 // shell; the two in turn, the first of them alternating. The figure is the
-// median of the rounds' differences.
+// median of the rounds' differences. The stand-in notes each game it is asked
+// to run: a round in which the window's launch or the direct run did not
+// reach it fails the benchmark.
 #include <Application.h>
 #include <BenchRounds.h>
 #include <Display.h>
@@ -44,6 +46,7 @@ constexpr const char* kStandIn =
     "snapname %%g/%%i\\n'; exit 0 ;;\n"
     "  -*) echo \"Error: unknown option: $1\" >&2; exit 6 ;;\n"
     "esac\n"
+    "echo \"$1\" >>\"${0%/*}/launches\"\n"
     "exit 0\n";
 
 constexpr int kGames = 12000;
@@ -82,6 +85,13 @@ struct Arcade {
         if (chdir((root / "arcade").c_str()) != 0) std::perror("bench_launch: chdir");
     }
     ~Arcade() { std::filesystem::remove_all(root); }
+    // The games the stand-in has been asked to run so far.
+    std::vector<std::string> Launches() const {
+        std::vector<std::string> games;
+        std::ifstream in(root / "arcade/launches");
+        for (std::string line; std::getline(in, line);) games.push_back(line);
+        return games;
+    }
     std::filesystem::path root;
 };
 
@@ -127,8 +137,10 @@ void BM_FirstLaunchAfterAWarmStartAgainstADirectRun(benchmark::State& state) {
                                (arcade.root / "home/.mame/snap").string() + "'";
     rounds = Rounds();
     bool ran = true;
+    std::string fault;
     for (auto _ : state) {
         VaulterWindow* window = warmStart();
+        size_t before = arcade.Launches().size();
         auto launch = [&] {
             window->PostMessage(jv::code::kRowInvoked);
             jv::testing::waitUntilIdle(window);
@@ -143,6 +155,10 @@ void BM_FirstLaunchAfterAWarmStartAgainstADirectRun(benchmark::State& state) {
             launched = millisecondsOf(launch);
         }
         closeWindow(window);
+        std::vector<std::string> games = arcade.Launches();
+        if (games.size() != before + 2 || games[before] != "game0" || games[before + 1] != "game0")
+            fault = "a round's launch did not run game0 (" + std::to_string(games.size() - before) +
+                    " runs)";
         state.SetIterationTime(launched / 1000);
         rounds.launch.push_back(launched);
         rounds.direct.push_back(directly);
@@ -152,7 +168,11 @@ void BM_FirstLaunchAfterAWarmStartAgainstADirectRun(benchmark::State& state) {
     if (kept >= 0) dup2(kept, STDOUT_FILENO);
     if (kept >= 0) close(kept);
     if (nowhere >= 0) close(nowhere);
-    if (!ran) state.SkipWithError("the direct run failed");
+    if (!ran) fault = "the direct run failed";
+    if (!fault.empty()) {
+        state.SkipWithError(fault.c_str());
+        rounds = Rounds();
+    }
     state.counters["direct_ms"] = median(rounds.direct);
     state.counters["added_ms"] = median(rounds.difference);
     delete app;
@@ -169,7 +189,12 @@ BENCHMARK(BM_FirstLaunchAfterAWarmStartAgainstADirectRun)
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (!rounds.difference.empty()) {
+    if (rounds.difference.empty()) {
+        std::fprintf(stderr, "bench_launch: no round was measured\n");
+        benchmark::Shutdown();
+        return 1;
+    }
+    {
         std::fprintf(stderr,
                      "medians of %zu rounds: the first launch after a warm start %.2f ms, the "
                      "emulator run directly %.2f ms; the launch adds %.2f ms\n",

@@ -3,9 +3,13 @@
 // read from the catalogue's records (GameRows.h) through the kits and the Qt
 // display, against the same titles put straight into a QStringListModel under
 // a QListView told that its rows are one height, as the display tells its
-// own. Both run offscreen and end with the window painted (grab), in turn
-// within each round, the first of them alternating; the ratio is taken
-// within each round. The display's figure must stay within twice the bare one.
+// own. Both run offscreen and end once every row is in the list, laid out
+// and painted (the display offers a long list's first rows before the rest,
+// so its clock runs until the rest are in too); in turn within each round,
+// the first of them alternating; the ratio is taken within each round. A run
+// whose list ends with another number of rows, or with the wrong rows
+// greyed, fails the benchmark. The display's figure must stay within twice
+// the bare one.
 #include <BenchRounds.h>
 #include <Display.h>
 #include <GameRows.h>
@@ -75,8 +79,43 @@ void processEventsUntil(std::future<void>& done) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// The display's list, filled and painted; its time in seconds.
-double showWithTheQtDisplay(jv::QtDisplay& display) {
+// Until the view holds every row, laid out: Qt lays rows out after they come,
+// and asking for the last row's place makes it finish. False when the rows
+// did not all come within a few seconds.
+bool waitForEveryRow(QListView* view, int rows) {
+    auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (view->model()->rowCount() < rows) {
+        if (Clock::now() > deadline) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return view->visualRect(view->model()->index(rows - 1, 0)).isValid();
+}
+
+// What went wrong in the list just shown, or nothing: every row there, with
+// its title, and every third row greyed.
+std::string faultOf(QListView* view) {
+    const QAbstractItemModel* model = view->model();
+    if (model->rowCount() != kRows)
+        return "the list holds " + std::to_string(model->rowCount()) + " rows";
+    for (int row : {0, 1, 2, 3, kRows - 1}) {
+        QModelIndex index = model->index(row, 0);
+        std::string title = model->data(index).toString().toStdString();
+        if (title != games()[static_cast<size_t>(row)].desc)
+            return "row " + std::to_string(row) + " reads \"" + title + "\"";
+        bool greyed = model->data(index, Qt::ForegroundRole).isValid();
+        if (greyed != (row % 3 == 0))
+            return "row " + std::to_string(row) + (greyed ? " is greyed" : " is not greyed");
+    }
+    return {};
+}
+
+struct Shown {
+    double seconds = 0;
+    std::string fault;
+};
+
+// The display's list, filled and painted with every row; its time in seconds.
+Shown showWithTheQtDisplay(jv::QtDisplay& display) {
     const RomTable& table = games();
     Clock::time_point start = Clock::now();
     auto* window = new ListWindow;
@@ -86,19 +125,29 @@ double showWithTheQtDisplay(jv::QtDisplay& display) {
     window->list->SetRowSource(window->looks.Rows());
     // On the Qt thread the display builds the widgets at once.
     window->Show();
-    QPixmap painted = display.WindowWidget(window)->grab();
-    benchmark::DoNotOptimize(painted);
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    QWidget* top = display.WindowWidget(window);
+    auto* view = qobject_cast<QListView*>(display.ViewWidget(window, window->list));
+    Shown shown;
+    if (top == nullptr || view == nullptr) {
+        shown.fault = "the list was not shown";
+    } else {
+        QPixmap painted = top->grab();
+        bool every = waitForEveryRow(view, kRows);
+        painted = top->grab();
+        benchmark::DoNotOptimize(painted);
+        shown.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        shown.fault = every ? faultOf(view) : "the rest of the rows never came";
+    }
 
     std::future<void> gone = window->Gone();
     window->PostMessage(B_QUIT_REQUESTED);
     processEventsUntil(gone);
     display.ApplyPending();
-    return seconds;
+    return shown;
 }
 
-// The bare list, filled and painted; its time in seconds.
-double showBare() {
+// The bare list, filled and painted with every row laid out; its time in seconds.
+Shown showBare() {
     const RomTable& table = games();
     Clock::time_point start = Clock::now();
     QStringList strings;
@@ -113,10 +162,15 @@ double showBare() {
     view->setModel(model);
     window->show();
     QPixmap painted = window->grab();
+    Shown shown;
+    bool every = waitForEveryRow(view, kRows);
+    painted = window->grab();
     benchmark::DoNotOptimize(painted);
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    shown.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!every || model->rowCount() != kRows)
+        shown.fault = "the bare list holds " + std::to_string(model->rowCount()) + " rows";
     delete window;
-    return seconds;
+    return shown;
 }
 
 using jv::bench::median;
@@ -132,15 +186,22 @@ void BM_QtDisplayListAgainstBare(benchmark::State& state) {
     jv::QtDisplay& display = static_cast<jv::QtDisplay&>(jv::display());
     rounds = Rounds();
     for (auto _ : state) {
-        double mine = 0;
-        double theirs = 0;
+        Shown launcher, bare;
         if (rounds.display.size() % 2 == 0) {
-            mine = showWithTheQtDisplay(display);
-            theirs = showBare();
+            launcher = showWithTheQtDisplay(display);
+            bare = showBare();
         } else {
-            theirs = showBare();
-            mine = showWithTheQtDisplay(display);
+            bare = showBare();
+            launcher = showWithTheQtDisplay(display);
         }
+        for (const std::string* fault : {&launcher.fault, &bare.fault}) {
+            if (fault->empty()) continue;
+            state.SkipWithError(fault->c_str());
+            rounds = Rounds();
+            return;
+        }
+        double mine = launcher.seconds;
+        double theirs = bare.seconds;
         state.SetIterationTime(mine);
         rounds.display.push_back(mine);
         rounds.bare.push_back(theirs);
@@ -168,7 +229,13 @@ int main(int argc, char** argv) {
     jv::setDisplay(display.get());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (!rounds.ratio.empty()) {
+    if (rounds.ratio.empty()) {
+        std::fprintf(stderr, "bench_qt_list: no round was measured\n");
+        jv::setDisplay(nullptr);
+        benchmark::Shutdown();
+        return 1;
+    }
+    {
         double ratio = median(rounds.ratio);
         std::printf(
             "%d rows, medians of %zu rounds: Qt display %.2f ms, bare list of uniform rows %.2f "

@@ -13,8 +13,10 @@
 //     --region X,Y,W,H           what a selection paints; several may be given
 //     --selections N             timed selections (20)
 //
-// It prints "ready_ms T", "peak_rss_kb K" and one "select_ms T" a timed
-// selection. A selection is timed from the moment the click is sent until
+// It prints "ready_ms T" with "ready_cpu_ms C" (the program's user and
+// system time, all its threads, when its window showed), "peak_rss_kb K"
+// with "settled_cpu_ms C" (the same, once the settling time has passed), and
+// one "select_ms T" a timed selection. A selection is timed from the moment the click is sent until
 // every region shows exactly what it showed once that same selection had
 // settled, in a first untimed round.
 #include <signal.h>
@@ -139,6 +141,27 @@ long peakResidentKb(pid_t pid) {
     return -1;
 }
 
+// The user and system time the process has used so far, its threads' that
+// ended included, in milliseconds; -1 when it cannot be read.
+double cpuMilliseconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return -1;
+    // The command's name, in brackets, may hold blanks: the fields follow its ")".
+    size_t end = line.rfind(')');
+    if (end == std::string::npos) return -1;
+    std::istringstream fields(line.substr(end + 2));
+    std::string field;
+    double user = -1, system = -1;
+    // utime and stime are fields 14 and 15; the state, field 3, comes first here.
+    for (int number = 3; number <= 15 && fields >> field; ++number) {
+        if (number == 14) user = std::atof(field.c_str());
+        if (number == 15) system = std::atof(field.c_str());
+    }
+    if (user < 0 || system < 0) return -1;
+    return (user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 bool running(pid_t pid) {
     int status = 0;
     return waitpid(pid, &status, WNOHANG) == 0;
@@ -253,15 +276,18 @@ int main(int argc, char** argv) {
         if (!ready) std::this_thread::sleep_for(kReadyPoll);
     }
     double readyMs = millisecondsSince(start);
+    double readyCpuMs = ready ? cpuMilliseconds(pid) : -1;
     if (!ready) {
         std::fprintf(stderr, "jv-startup-watch: the window was not painted\n");
         if (running(pid)) stop(pid);
         return 1;
     }
     std::printf("ready_ms %.2f\n", readyMs);
+    std::printf("ready_cpu_ms %.0f\n", readyCpuMs);
     std::fflush(stdout);
     std::this_thread::sleep_for(std::chrono::milliseconds(options.settleMs));
     std::printf("peak_rss_kb %ld\n", peakResidentKb(pid));
+    std::printf("settled_cpu_ms %.0f\n", cpuMilliseconds(pid));
     std::fflush(stdout);
 
     int status = options.select.empty() ? 0 : measureSelections(screen, options, pid);

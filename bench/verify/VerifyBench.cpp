@@ -6,7 +6,8 @@
 // at the verifier's priority (nice 19, SCHED_IDLE). Run by hand:
 //   build/bench/verify/bench_verify_sets
 // The archives are ours: each a zip holding one empty file, which MAME finds
-// wanting; both commands see exactly the same rompath.
+// wanting; both commands see exactly the same rompath. A verification that
+// leaves a set without a verdict fails the benchmark.
 #include <BenchRounds.h>
 #include <SetVerifier.h>
 #include <benchmark/benchmark.h>
@@ -21,6 +22,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,13 +108,35 @@ struct Rounds {
 };
 Rounds rounds;
 
-void verifyPresent(const Arcade& arcade, const std::string& verdicts) {
+// The sets given a verdict: the verifier hands them over on its own thread.
+struct Received {
+    std::mutex mutex;
+    std::set<std::string> names;
+};
+
+void verifyPresent(const Arcade& arcade, const std::string& verdicts, Received& received) {
     jv::SetVerifier::Options options;
     options.emulator = "bench";
     options.verdictsPath = verdicts;
     jv::SetVerifier verifier(options, arcade.sets,
-                             [](const std::vector<jv::SetVerifier::Verdict>&) {});
+                             [&received](const std::vector<jv::SetVerifier::Verdict>& given) {
+                                 std::lock_guard guard(received.mutex);
+                                 for (const auto& verdict : given)
+                                     received.names.insert(verdict.name);
+                             });
     verifier.WaitUntilDone();
+}
+
+// What the round's verification missed, or nothing.
+std::string missedBy(const Arcade& arcade, Received& received, const char* which) {
+    std::lock_guard guard(received.mutex);
+    size_t missing = 0;
+    for (const jv::SetVerifier::Set& set : arcade.sets)
+        missing += received.names.count(set.name) == 0;
+    if (arcade.sets.empty()) return "no set to verify: is MAME's listing empty?";
+    if (missing == 0) return {};
+    return std::to_string(missing) + " of " + std::to_string(arcade.sets.size()) +
+           " sets got no verdict " + which;
 }
 
 // One round an iteration: the present sets verified from nothing, then again
@@ -127,11 +152,14 @@ void BM_VerifyPresentAgainstAll(benchmark::State& state) {
     const std::string command =
         "nice -n 19 chrt --idle 0 " + std::string(kDebianMame) + " -verifyroms >/dev/null 2>&1";
     auto all = [&] { [[maybe_unused]] int status = std::system(command.c_str()); };
+    Received coldReceived, warmReceived;
     auto cold = [&] {
         std::filesystem::remove(verdicts);
-        verifyPresent(arcade, verdicts);
+        verifyPresent(arcade, verdicts, coldReceived);
     };
     for (auto _ : state) {
+        coldReceived.names.clear();
+        warmReceived.names.clear();
         double present = 0;
         double full = 0;
         if (rounds.cold.size() % 2 == 0) {
@@ -141,7 +169,14 @@ void BM_VerifyPresentAgainstAll(benchmark::State& state) {
             full = secondsOf(all);
             present = secondsOf(cold);
         }
-        rounds.warm.push_back(secondsOf([&] { verifyPresent(arcade, verdicts); }));
+        rounds.warm.push_back(secondsOf([&] { verifyPresent(arcade, verdicts, warmReceived); }));
+        std::string missed = missedBy(arcade, coldReceived, "from nothing");
+        if (missed.empty()) missed = missedBy(arcade, warmReceived, "with the verdicts remembered");
+        if (!missed.empty()) {
+            state.SkipWithError(missed.c_str());
+            rounds = Rounds();
+            return;
+        }
         state.SetIterationTime(present);
         rounds.cold.push_back(present);
         rounds.full.push_back(full);
@@ -167,7 +202,12 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (!rounds.ratio.empty()) {
+    if (rounds.ratio.empty()) {
+        std::fprintf(stderr, "bench_verify_sets: no round was measured\n");
+        benchmark::Shutdown();
+        return 1;
+    }
+    {
         std::printf(
             "%zu present sets, medians of %zu rounds: verified from nothing %.0f ms, with their "
             "verdicts remembered %.1f ms, mame -verifyroms of every set %.0f ms; ratio %.3f\n",

@@ -58,6 +58,11 @@ void BM_ListFolderNames(benchmark::State& state) {
         while (const dirent* entry = readdir(listing)) names.emplace_back(entry->d_name);
         closedir(listing);
         benchmark::DoNotOptimize(names.data());
+        // The archives, "." and "..".
+        if (names.size() != (static_cast<size_t>(games(state)) + 1) / 2 + 2) {
+            state.SkipWithError("the folder's names were not all read");
+            break;
+        }
     }
 }
 
@@ -66,6 +71,10 @@ void BM_ReadRomsFolder(benchmark::State& state) {
     for (auto _ : state) {
         jv::RomArchives archives(folder);
         benchmark::DoNotOptimize(&archives);
+        if (!archives.Present(name(0)) || archives.Present(name(1))) {
+            state.SkipWithError("the folder was read wrong");
+            break;
+        }
     }
 }
 

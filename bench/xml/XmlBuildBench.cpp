@@ -82,7 +82,15 @@ void BM_BuildFromXmlAgainstListing(benchmark::State& state) {
         rounds.listing.push_back(listing);
         rounds.ratio.push_back(built / listing);
         std::ifstream in(romList);
-        in >> rounds.games;
+        long games = 0;
+        in >> games;
+        // Every round builds the same catalogue, of the games MAME lists.
+        if (games <= 0 || (rounds.games != 0 && games != rounds.games)) {
+            state.SkipWithError("the build wrote no catalogue, or another one");
+            rounds = Rounds();
+            return;
+        }
+        rounds.games = games;
     }
     if (!listed) state.SkipWithError("mame -listxml failed");
     rusage usage{};
@@ -107,7 +115,12 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (!rounds.ratio.empty()) {
+    if (rounds.ratio.empty()) {
+        std::fprintf(stderr, "bench_xml_build: no round was measured\n");
+        benchmark::Shutdown();
+        return 1;
+    }
+    {
         std::printf(
             "%ld games, medians of %zu rounds: the build %.0f ms, mame -listxml alone %.0f ms; "
             "ratio %.2f\n",

@@ -143,7 +143,7 @@ TEST_F(MameCfgCopyTest, WhenTheCopyCannotBeMadeTheMessageIsPrinted) {
 // A copy that cannot be replaced leaves the emulator an older one, or none:
 // standard error says which, and why.
 TEST_F(MameCfgCopyTest, ACopyThatCannotBeReplacedIsSaidOnStandardError) {
-    const std::string config(64 * 1024, 'c');
+    const std::string config(size_t{64} * 1024, 'c');
     const struct {
         const char* what;
         bool needsRoot;
