@@ -61,10 +61,5 @@ jv::BuildOutcome jvCreateRomFile(const jv::BuildProgress& progress);
 // the old one stays unless the new list is whole.
 jv::BuildOutcome jvRebuildRomFile(const jv::BuildProgress& progress);
 
-// Records 0 to count - 1 in ascending order of `desc`, compared byte by byte
-// as unsigned values, a title before any longer title it begins; records with
-// equal titles keep their order. O(n log n).
-void jvSortRoms(ROMType* table, int count);
-
 // Names, then details, then the sort, on a caller's table of `count` records.
 void jvGetFullDetails(ROMType* table, int count);

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include "CatalogueBuild.h"
-
 namespace jv {
 
 std::vector<std::uint32_t> titleOrder(const ROMType* table, int count) {

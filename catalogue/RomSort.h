@@ -15,3 +15,8 @@ namespace jv {
 std::vector<std::uint32_t> titleOrder(const ROMType* table, int count);
 
 }  // namespace jv
+
+// Records 0 to count - 1 in ascending order of `desc`, compared byte by byte
+// as unsigned values, a title before any longer title it begins; records with
+// equal titles keep their order. O(n log n).
+void jvSortRoms(ROMType* table, int count);

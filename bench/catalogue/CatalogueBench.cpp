@@ -12,6 +12,7 @@
 #include <LineSource.h>
 #include <ListingParsers.h>
 #include <RomFile.h>
+#include <RomSort.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>

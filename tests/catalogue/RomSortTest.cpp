@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include <CatalogueBuild.h>
+#include <RomSort.h>
 #include <gtest/gtest.h>
 
 #include <random>

@@ -3,7 +3,6 @@
 // file's reader, and checks what must hold whatever the bytes: no value holds
 // a line feed, the titles come out in order, and a catalogue written from
 // the parsed records reads back as exactly those records.
-#include <CatalogueBuild.h>
 #include <LineSource.h>
 #include <ListingParsers.h>
 #include <RomFile.h>
