@@ -12,6 +12,8 @@ VaulterApp::VaulterApp(std::future<jv::StartupData> startup) : BApplication(kJoy
     // defaults, and without the emulator's folder relative names resolve where
     // the launcher was started.
     create_directory(kSettingsFolder, 0777);
+    // Safe beside the threads already running: they name every file by an
+    // absolute path (docs/THREADS.md).
     [[maybe_unused]] int changed = chdir(jvGetMamePath().c_str());
     auto* window = new VaulterWindow(BRect(100, 80, 800, 600), std::move(startup));
     window->Show();

@@ -2,7 +2,7 @@
 // joyvault: the launcher. It takes no options; it works in the folder that
 // holds its executable, which is the emulator's.
 //
-// The start-up, top to bottom (the threads are listed in window/Startup.h):
+// The start-up, top to bottom (the threads are listed in docs/THREADS.md):
 // the catalogue, ROMS/ and MAME's rompath are read on a thread of their own
 // while the display starts; the application then builds its window from
 // that reading.

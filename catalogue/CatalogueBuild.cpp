@@ -19,7 +19,8 @@ namespace jv {
 
 BuildOutcome createRomFile(const std::string& emulatorFolder, const GameSource& source) {
     // As everywhere else, a failed chdir is not acted on: the listings then run
-    // from wherever the process stands.
+    // from wherever the process stands. Safe on a build's thread: every chdir
+    // goes to this same folder (docs/THREADS.md).
     [[maybe_unused]] int ignored = chdir(emulatorFolder.c_str());
     if (jvCheckRomFile()) return {};
     printTraceLine("jvCreateRomFile");

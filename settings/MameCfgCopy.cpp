@@ -49,7 +49,8 @@ namespace jv {
 
 void copyMameCfg(const std::string& emulatorFolder) {
     // A failed chdir is not acted on: "mame.cfg" is then looked for wherever
-    // the process stands.
+    // the process stands. Safe beside the start-up threads, which name every
+    // file by an absolute path (docs/THREADS.md).
     [[maybe_unused]] int ignored = chdir(emulatorFolder.c_str());
     off_t size = 0;
     std::FILE* in = openRegularFile(kMameCfg, &size);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The launcher's start-up, and every thread the launcher starts.
+// The launcher's start-up.
 //
 // The path, top to bottom: main (app/main.cpp) starts the start-up reading
 // (startReading), then makes the display, then runs the application
@@ -9,81 +9,8 @@
 // takes the reading (takeStartup) and fills its list from it. What the
 // reading could not give, the window reads itself.
 //
-// The threads, who starts each, who joins it, and what it may touch:
-//
-// - The main thread: the display's (Qt's) thread. It runs main, the
-//   application and the window's constructor, then the display's event loop
-//   and every Qt widget. It reads the game list's rows (GameRows.h), which
-//   never change once handed to it.
-// - The start-up reading: started by startReading, from main, before the
-//   display starts; joined by the window's constructor when it takes the
-//   result (or by the future's end when no window does). It reads ROMList,
-//   the emulator's ROMS/ and MAME's rompath folders, all named by absolute
-//   paths found on the main thread before it started, and touches nothing
-//   but what it makes. ROMS/ is read on one more thread, started by the
-//   reading and joined by the window's constructor when it takes the
-//   archives (takeArchives), after it has loaded the catalogue.
-// - The window's own readings of ROMS/ and of the rompath folders, when the
-//   start-up reading's are of no use: started by the window's constructor
-//   and joined by it before its rows are shown present or not; given
-//   absolute paths.
-// - Shares (catalogue/Shares.h): a few threads for one long, even piece of
-//   work, started and joined by runShares on the thread that calls it: the
-//   parse of ROMList (in the start-up reading, on the window's constructor
-//   when it reads itself, or in the rebuild on demand) and the rows' looks
-//   (GameList::Fill, in the window's constructor and when a rebuild is
-//   taken). Each touches only its own share.
-// - The tries of ROMS/'s archives: up to seven helpers started by
-//   RomArchives as the listing gives it batches of names, and joined by it
-//   once the folder is listed, on whichever thread reads ROMS/. Each batch
-//   is tried by one thread; the batches are handed over under one lock.
-// - fontconfig's start and the font warm-up: started by QtDisplay::create
-//   and the display's constructor; the warm-up joins fontconfig's start, and
-//   the display's end joins both. They touch fontconfig and Qt's font
-//   database only.
-// - One looper thread a window, started by BWindow::Show (BLooper::Run): the
-//   launcher's window and the catalogue build's progress window. A window
-//   that quits on its own thread ends that thread itself, and the
-//   application's Run waits until every window has; one quit from another
-//   thread is joined by that thread. A window's thread touches its own views
-//   and data, and the display only through the changes it hands over.
-// - The catalogue build at start: started and joined by
-//   QtDisplay::RunWhileShowing, from CatalogueUpkeep::EnsureCatalogue or
-//   AskAboutChangedEmulator in the window's constructor on the main thread,
-//   which meanwhile only processes the display's events. It runs the
-//   emulator's listings with the emulator's folder by its absolute path and
-//   writes ROMList.
-// - The rebuild on demand (Ctrl+R, the row menu): started by
-//   CatalogueUpkeep::RebuildOnDemand on the window's thread, joined by
-//   CatalogueUpkeep::TakeRebuilt once it has posted kRebuilt, or by
-//   CatalogueUpkeep::Stop (cancelled first) when the window goes. It shows
-//   the progress window, builds and writes ROMList as the build at start
-//   does, notes the catalogue's source, then loads the new ROMList, ROMS/
-//   and MAME's rompath into a table and sets of its own; it touches no view
-//   and nothing of the window's until the window's thread takes them.
-// - The set verifier (catalogue/SetVerifier.h): started by the SetVerifier
-//   that CatalogueUpkeep::StartVerifying makes on the window's thread after
-//   the window shows and after each rebuild; joined by that object's end
-//   (CatalogueUpkeep::Stop, a rebuild taken, the window's end). It runs
-//   "-verifyroms" over copies of the present sets' names and places, writes
-//   the verdicts file and hands each batch of verdicts to the window's
-//   thread as a task of the window's.
-// - The screenshot decoder (ScreenshotDecoder.h): started by the window's
-//   first Game Info picture, on the window's thread; joined when the window
-//   goes, after the decode under way ends. It reads the PNG named by an
-//   absolute path, touches nothing but its own lock-held slots, and tells
-//   the window with kScreenshotDecoded.
-// - The facts gatherer: started by CatalogueUpkeep::StartGatheringFacts on
-//   the window's thread, the first time the find band is used on a catalogue
-//   without facts; joined by CatalogueUpkeep::TakeGatheredFacts once it has
-//   posted kFactsGathered, or by CatalogueUpkeep::Stop (told to stop first).
-//   It runs "-listxml" over a copy of the catalogue's names, writes
-//   GameFacts and keeps the facts for the window's thread to take after the
-//   join.
-// - A probe's time limit (emulator/ChildRun.h): one thread for each run of
-//   the emulator that has a limit, started and joined by runChild on the
-//   thread that runs it. It touches nothing but the run's process group,
-//   which it ends when the time is up.
+// Every thread the launcher starts, who starts and joins it, and what it may
+// touch, is listed once, in docs/THREADS.md.
 #pragma once
 
 #include <CatalogueLoad.h>

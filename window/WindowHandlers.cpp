@@ -104,6 +104,8 @@ void VaulterWindow::Launch() {
     if (m_gameRounds > 0) return;
     std::string folder = jvGetMamePath();
     int32 index = list_view->CurrentSelection(0);
+    // Safe beside the other threads: every chdir goes to this same folder
+    // (docs/THREADS.md).
     int changed = chdir(folder.c_str());
     status_view->SetText(folder.c_str());
     if (changed != 0) status_view->SetText("CWD Failed");
