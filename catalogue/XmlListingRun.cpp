@@ -3,6 +3,7 @@
 // the parsing itself is in XmlListing.cpp.
 #include <ChildRun.h>
 #include <Emulator.h>
+#include <catalogue/UnreadElementFilter.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -36,11 +37,11 @@ size_t waiting(int descriptor) {
 }
 
 // The next part of the listing, up to `size` bytes; `ended` once it has
-// ended. Today's MAME writes its listing a few bytes a write (448,000 writes
-// for 0.251's): a reader that takes them as they come is woken for nearly
-// each, and the emulator waits on it. So while the pipe is still filling and
-// holds less than `enough`, the read waits a moment first; a pipe that stops
-// filling (the emulator ended, or thinks) is read at once.
+// ended. Today's MAME writes its listing a few bytes a write: a reader that
+// takes them as they come is woken for nearly each, and the emulator waits
+// on it. So while the pipe is still filling and holds less than `enough`, the
+// read waits a moment first; a pipe that stops filling (the emulator ended,
+// or thinks) is read at once.
 size_t readGathered(int descriptor, char* block, size_t size, size_t enough, bool& ended) {
     size_t before = waiting(descriptor);
     for (int waits = 0; waits < kMostWaits && before < enough; ++waits) {
@@ -82,7 +83,7 @@ XmlListingEnd readXmlGames(const std::string& folder, const MameXmlReader::GameH
             fcntl(descriptor, F_SETPIPE_SZ, static_cast<int>(kPipeSize));
             int pipeSize = fcntl(descriptor, F_GETPIPE_SZ);
             size_t enough = std::min(kBlock, pipeSize > 0 ? static_cast<size_t>(pipeSize) / 2 : 0);
-            EmptyElementFilter filter;
+            UnreadElementFilter filter;
             std::vector<char> block(kBlock);
             for (;;) {
                 bool last = false;

@@ -3,6 +3,7 @@
 #include <CatalogueBuild.h>
 #include <GameFacts.h>
 #include <XmlListing.h>
+#include <catalogue/UnreadElementFilter.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -79,7 +80,7 @@ GameFactsTable readFacts(size_t piece, int* games) {
     *games = 0;
     MameXmlReader reader([games](ROMType&&) { ++*games; });
     reader.SetFactsHandler([&read](GameFacts&& game) { read.push_back(std::move(game)); });
-    EmptyElementFilter filter;
+    UnreadElementFilter filter;
     std::string listing = kListing;
     for (size_t at = 0; at < listing.size(); at += piece) {
         size_t size = std::min(piece, listing.size() - at);
@@ -101,7 +102,7 @@ TEST(GameFactsTest, ComeFromTheListingThroughTheFilterInAnyPieces) {
 }
 
 TEST(GameFactsTest, FilterKeepsOnlyTheFirstFileLineOfEachMachineAndTheDriversStatus) {
-    EmptyElementFilter filter;
+    UnreadElementFilter filter;
     std::string listing = kListing;
     std::string kept = filter.Filter(listing.data(), listing.size(), true);
     auto count = [&kept](const std::string& line) {

@@ -7,6 +7,7 @@
 #include <RomFile.h>
 #include <StandInEmulator.h>
 #include <XmlListing.h>
+#include <catalogue/UnreadElementFilter.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -174,7 +175,7 @@ TEST(MameXmlReaderTest, AnotherDocumentIsNotMames) {
     EXPECT_FALSE(reader.IsMameDocument());
 }
 
-TEST(EmptyElementFilterTest, DropsWholeElementsInAMachineOnly) {
+TEST(UnreadElementFilterTest, DropsWholeElementsInAMachineOnly) {
     // What a case's text leaves: all of it, nothing, or the given lines.
     const char* const kAll = nullptr;
     const char* const kNothing = "";
@@ -236,7 +237,7 @@ TEST(EmptyElementFilterTest, DropsWholeElementsInAMachineOnly) {
     const std::string file = "<rom name=\"x.bin\"/>\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        EmptyElementFilter filter;
+        UnreadElementFilter filter;
         ASSERT_EQ(filter.Filter(start.data(), start.size(), false), start);
         ASSERT_EQ(filter.Filter(file.data(), file.size(), false), "<rom/>\n");
         EXPECT_EQ(filter.Filter(c.line, std::strlen(c.line), true),
@@ -253,7 +254,7 @@ struct Reading {
 // The document in pieces of the given size, through the filter or not.
 Reading readThrough(const std::string& document, size_t piece, bool filtered) {
     Reading reading;
-    EmptyElementFilter filter;
+    UnreadElementFilter filter;
     MameXmlReader reader([&](ROMType&& game) { reading.games.push_back(std::move(game)); });
     reader.SetFactsHandler([&](GameFacts&& facts) { reading.facts.push_back(std::move(facts)); });
     bool fine = true;
@@ -274,7 +275,7 @@ Reading readThrough(const std::string& document, size_t piece, bool filtered) {
 // Documents where lines that look like a whole element are not ones the
 // reader may lose: the games (and the fault, if any) must be those of the
 // reading without the filter.
-TEST(EmptyElementFilterTest, GivesTheGamesOfTheUnfilteredReadingForTrickyDocuments) {
+TEST(UnreadElementFilterTest, GivesTheGamesOfTheUnfilteredReadingForTrickyDocuments) {
     const std::string head = "<?xml version=\"1.0\"?>\n";
     struct Case {
         const char* what;
@@ -367,14 +368,14 @@ TEST(EmptyElementFilterTest, GivesTheGamesOfTheUnfilteredReadingForTrickyDocumen
     }
 }
 
-TEST(EmptyElementFilterTest, ReadingThroughItGivesTheSameGamesInAnyPieces) {
+TEST(UnreadElementFilterTest, ReadingThroughItGivesTheSameGamesInAnyPieces) {
     std::vector<ROMType> direct = readAll(kListing, 4096);
     std::string listing = kListing;
     const std::string filteredWhole =
-        EmptyElementFilter().Filter(listing.data(), listing.size(), true);
+        UnreadElementFilter().Filter(listing.data(), listing.size(), true);
     for (size_t piece : {size_t{1}, size_t{5}, size_t{64}, listing.size()}) {
         SCOPED_TRACE(piece);
-        EmptyElementFilter filter;
+        UnreadElementFilter filter;
         std::vector<ROMType> games;
         MameXmlReader reader([&](ROMType&& game) { games.push_back(std::move(game)); });
         std::string kept;

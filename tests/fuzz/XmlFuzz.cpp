@@ -7,6 +7,7 @@
 // unfiltered one, failing where it fails.
 #include <GameFacts.h>
 #include <XmlListing.h>
+#include <catalogue/UnreadElementFilter.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +24,7 @@ struct Reading {
     bool isMame = false;
 };
 
-Reading readIn(const char* text, size_t length, size_t piece, jv::EmptyElementFilter* filter) {
+Reading readIn(const char* text, size_t length, size_t piece, jv::UnreadElementFilter* filter) {
     Reading reading;
     jv::MameXmlReader reader([&](ROMType&& game) {
         for (const std::string* value : {&game.name, &game.desc, &game.year, &game.manu})
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* text = reinterpret_cast<const char*>(data + 1);
     size_t length = size - 1;
     Reading direct = readIn(text, length, piece, nullptr);
-    jv::EmptyElementFilter filter;
+    jv::UnreadElementFilter filter;
     Reading filtered = readIn(text, length, piece, &filter);
     if (filtered.games != direct.games || filtered.facts != direct.facts ||
         filtered.failed != direct.failed || filtered.isMame != direct.isMame)

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
-// EmptyElementFilter: following the listing's markup closely enough to know,
-// at each line's start, whether the parser stands in element content that the
-// reader ignores; and telling lines that may be dropped from ones that only look so.
+// UnreadElementFilter follows the listing's markup closely enough to know, at
+// each line's start, whether the parser stands in element content that the
+// reader ignores, and tells lines that may be dropped from ones that only
+// look so.
+#include "catalogue/UnreadElementFilter.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -16,13 +19,14 @@
 namespace jv {
 namespace {
 
-// A run of lines held back for a later piece is never longer: today's longest
-// element, a <dipswitch> with all its values, is 12 kB.
+// A run of lines held back for a later piece is never longer; the longest
+// element of today's listings, a <dipswitch> with all its values, is far shorter.
 constexpr size_t kLongestRun = 1 << 16;
 constexpr size_t kLeastRetry = 4096;
 // Deeper than any listing: past it the filter stops following and keeps all.
 constexpr size_t kDeepest = 1024;
-// Nesting of a dropped element (today's go two deep) and attributes of one tag.
+// The deepest nesting of a dropped element and the most attributes of one
+// tag; today's listings stay well within both.
 constexpr size_t kDeepestRun = 32;
 constexpr size_t kMostAttributes = 24;
 
@@ -158,7 +162,7 @@ Run scanRun(std::string_view text) {
     const char* const begin = text.data();
     const char* const stop = begin + text.size();
     const char* at = begin;
-    // Left uninitialised: a run's lines are ten thousand a megabyte.
+    // Left uninitialised: it is made once for every run, and runs are most of the lines.
     Span open[kDeepestRun];
     size_t depth = 0;
     std::string_view outermost;
@@ -268,7 +272,7 @@ Run scanRun(std::string_view text) {
 // The markup as the parser follows it, one byte at a time. `follow` is false
 // once the filter no longer knows (or no longer needs to know) where the
 // parser stands: from then on every byte is kept.
-struct EmptyElementFilter::Markup {
+struct UnreadElementFilter::Markup {
     enum class State {
         Text,           // character data, or the space of the prolog and the epilog
         Open,           // after "<"
@@ -575,7 +579,7 @@ struct EmptyElementFilter::Markup {
     }
 };
 
-bool EmptyElementFilter::KeptForFacts(std::string_view element) {
+bool UnreadElementFilter::KeptForFacts(std::string_view element) {
     if (m_markup->machines != m_machinesSeen) {
         m_machinesSeen = m_markup->machines;
         m_fileLineKept = false;
@@ -589,7 +593,7 @@ bool EmptyElementFilter::KeptForFacts(std::string_view element) {
     return true;
 }
 
-std::string_view EmptyElementFilter::FactsLine(std::string_view run, std::string_view element) {
+std::string_view UnreadElementFilter::FactsLine(std::string_view run, std::string_view element) {
     m_factsLine.assign("<").append(element);
     if (element == "driver") {
         std::string_view status = quotedAttribute(run, "status");
@@ -599,10 +603,10 @@ std::string_view EmptyElementFilter::FactsLine(std::string_view run, std::string
     return m_factsLine;
 }
 
-EmptyElementFilter::EmptyElementFilter() : m_markup(std::make_unique<Markup>()) {}
-EmptyElementFilter::~EmptyElementFilter() = default;
+UnreadElementFilter::UnreadElementFilter() : m_markup(std::make_unique<Markup>()) {}
+UnreadElementFilter::~UnreadElementFilter() = default;
 
-size_t EmptyElementFilter::Pass(std::string_view text, bool final, size_t enough) {
+size_t UnreadElementFilter::Pass(std::string_view text, bool final, size_t enough) {
     Markup& markup = *m_markup;
     std::string_view rest = text;
     while (!rest.empty()) {
@@ -650,7 +654,7 @@ size_t EmptyElementFilter::Pass(std::string_view text, bool final, size_t enough
     return text.size();
 }
 
-const std::string& EmptyElementFilter::Filter(const char* data, size_t size, bool last) {
+const std::string& UnreadElementFilter::Filter(const char* data, size_t size, bool last) {
     m_kept.clear();
     std::string_view rest(data, size);
     // Held lines go on with the start of this piece, until the filter is past
