@@ -5,7 +5,6 @@
 
 #include <GraphicsDefs.h>
 #include <Rect.h>
-#include <SharedText.h>
 #include <SupportDefs.h>
 
 #include <memory>
@@ -55,11 +54,12 @@ public:
     virtual RowView Row(int32 index) const = 0;
 };
 
-// A row's texts are shared with the list's items: handing 45,000 rows to
-// the display copies no title. The flags come last, so a row takes 24 bytes.
+// A row as a list of items hands it over: its own copy of the texts, which
+// the display reads on its thread whatever the items do afterwards. Long
+// lists hand over a RowSource of their own instead, which copies nothing.
 struct ListRow {
-    SharedText text;
-    SharedText toolTip;  // none when empty
+    std::string text;
+    std::string toolTip;  // none when empty
     bool enabled = true;
     bool italic = false;
     bool marked = false;  // shown with a star before its text
@@ -74,7 +74,7 @@ public:
     int32 Count() const override { return static_cast<int32>(m_rows.size()); }
     RowView Row(int32 index) const override {
         const ListRow& row = m_rows[static_cast<size_t>(index)];
-        return {row.text.view(), row.toolTip.view(), row.enabled, row.italic, row.marked};
+        return {row.text, row.toolTip, row.enabled, row.italic, row.marked};
     }
 
 private:

@@ -2,10 +2,10 @@
 // BListItem and BStringItem: the rows of a BListView.
 #pragma once
 
-#include <SharedText.h>
 #include <SupportDefs.h>
 
 #include <string>
+#include <string_view>
 
 class BListView;
 
@@ -26,7 +26,7 @@ public:
     bool IsItalic() const { return m_italic; }
     // Shown when the pointer rests on the row; empty shows none.
     void SetToolTip(const std::string& text);
-    const jv::SharedText& ToolTipText() const { return m_toolTip; }
+    const std::string& ToolTipText() const { return m_toolTip; }
     uint32 OutlineLevel() const { return m_outlineLevel; }
     bool IsExpanded() const { return m_expanded; }
     void SetExpanded(bool expanded) { m_expanded = expanded; }
@@ -34,8 +34,8 @@ public:
     // A marked row is shown with a star before its text.
     void SetMarked(bool marked);
     bool IsMarked() const { return m_marked; }
-    // The text a display shows for the row.
-    virtual jv::SharedText DisplayText() const { return {}; }
+    // The text a display shows for the row, valid while the item is unchanged.
+    virtual std::string_view DisplayText() const { return {}; }
 
 protected:
     void Changed();
@@ -48,7 +48,7 @@ private:
     bool m_enabled = true;
     bool m_italic = false;
     bool m_marked = false;
-    jv::SharedText m_toolTip;
+    std::string m_toolTip;
 };
 
 class BStringItem : public BListItem {
@@ -58,8 +58,8 @@ public:
 
     void SetText(const char* text);
     const char* Text() const { return m_text.c_str(); }
-    jv::SharedText DisplayText() const override { return m_text; }
+    std::string_view DisplayText() const override { return m_text; }
 
 private:
-    jv::SharedText m_text;
+    std::string m_text;
 };

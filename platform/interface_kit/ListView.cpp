@@ -22,7 +22,7 @@ void BListItem::SetItalic(bool italic) {
 
 void BListItem::SetToolTip(const std::string& text) {
     if (m_toolTip == std::string_view(text)) return;
-    m_toolTip = jv::SharedText(text);
+    m_toolTip = text;
     Changed();
 }
 
@@ -37,7 +37,7 @@ void BListItem::SetMarked(bool marked) {
 }
 
 void BStringItem::SetText(const char* text) {
-    m_text = jv::SharedText(text);
+    m_text = text != nullptr ? text : "";
     Changed();
 }
 
@@ -159,8 +159,8 @@ jv::RowView BListView::RowAt(int32 index) const {
     if (!HasRow(index)) return {};
     if (m_source) return m_source->Row(index);
     const BListItem* item = m_items[static_cast<size_t>(index)];
-    return {item->DisplayText().view(), item->ToolTipText().view(), item->IsEnabled(),
-            item->IsItalic(), item->IsMarked()};
+    return {item->DisplayText(), item->ToolTipText(), item->IsEnabled(), item->IsItalic(),
+            item->IsMarked()};
 }
 
 int32 BListView::IndexOf(const BListItem* item) const {
@@ -258,8 +258,8 @@ void BListView::FillState(jv::ViewState& state) const {
         jv::ListRows rows;
         rows.reserve(m_items.size());
         for (const BListItem* item : m_items)
-            rows.push_back({item->DisplayText(), item->ToolTipText(), item->IsEnabled(),
-                            item->IsItalic(), item->IsMarked()});
+            rows.push_back({std::string(item->DisplayText()), item->ToolTipText(),
+                            item->IsEnabled(), item->IsItalic(), item->IsMarked()});
         m_rows = std::make_shared<jv::ListRowSource>(std::move(rows));
     }
     state.rows = m_rows;
