@@ -1,7 +1,7 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# cmake --install --strip puts the launcher, its desktop entry, its icon and
-# its papers where a desktop finds them, the installed launcher runs, and the
+# cmake --install --strip puts the launcher, its desktop entry, its icon, its
+# manual page and its papers where a desktop finds them, the installed launcher runs, and the
 # uninstall target takes all of it away again.
 set -u
 : "${JV_BUILD_DIR:?}"
@@ -39,6 +39,11 @@ expect "the installed launcher, without a display, fails with one line" \
     test "$status" -ne 0 -a "$status" -lt 128 -a "$(printf '%s\n' "$error" | wc -l)" -eq 1
 expect "the licence is among its papers" grep -q "MIT License" "$doc/copyright"
 expect "  ... and the changes from version to version" test -f "$doc/CHANGELOG.md"
+manual="$prefix/share/man/man6/joyvault.6.gz"
+expect "the manual page is in share/man/man6/, compressed" \
+    test "$(gzip -dc "$manual" 2>/dev/null | grep -m 1 '^\.TH')" = '.TH JOYVAULT 6 2026-12-25 "Joyvault 1.0" "Games Manual"'
+expect "  ... and reads without a complaint from man" \
+    test -z "$(MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null)"
 
 cmake --build "$JV_BUILD_DIR" --target uninstall >/dev/null
 expect "uninstall leaves no file in the prefix" test -z "$(find "$prefix" ! -type d)"
