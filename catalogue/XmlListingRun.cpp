@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Running "mame -listxml" and reading it through the filter and the reader;
-// the parsing itself is in XmlListing.cpp.
+// This file runs "mame -listxml" and reads it through the filter and the
+// reader; the parsing itself is in XmlListing.cpp.
 #include <ChildRun.h>
 #include <Emulator.h>
 #include <catalogue/UnreadElementFilter.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What a display is told about a window and its views: copies, taken on the
-// window's thread, so that a display never reads a view from another thread.
+// A display is told about a window and its views through copies, taken on
+// the window's thread, so that it never reads a view from another thread.
 #pragma once
 
 #include <GraphicsDefs.h>
@@ -15,8 +15,8 @@
 
 namespace jv {
 
-// Identities only: a display compares them and hands them back with input;
-// it never dereferences them.
+// These are identities only: a display compares them and hands them back
+// with input; it never dereferences them.
 using ViewId = const void*;
 using WindowId = const void*;
 
@@ -33,8 +33,8 @@ enum class ViewKind {
     TextControl,
 };
 
-// A row as a display reads it. The texts stay valid as long as the source
-// they came from.
+// A display reads each row as a RowView, whose texts stay valid as long as
+// the source they came from.
 struct RowView {
     std::string_view text;
     std::string_view toolTip;  // none when empty
@@ -54,9 +54,10 @@ public:
     virtual RowView Row(int32 index) const = 0;
 };
 
-// A row as a list of items hands it over: its own copy of the texts, which
-// the display reads on its thread whatever the items do afterwards. Long
-// lists hand over a RowSource of their own instead, which copies nothing.
+// A list of items hands its rows over as ListRows, each with its own copy of
+// the texts, which the display reads on its thread whatever the items do
+// afterwards. Long lists hand over a RowSource of their own, which copies
+// nothing.
 struct ListRow {
     std::string text;
     std::string toolTip;  // none when empty
@@ -67,7 +68,7 @@ struct ListRow {
 };
 using ListRows = std::vector<ListRow>;
 
-// Rows held whole, as a list of items makes them.
+// This source holds its rows whole, as a list of items makes them.
 class ListRowSource final : public RowSource {
 public:
     explicit ListRowSource(ListRows rows) : m_rows(std::move(rows)) {}

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// BListItem and BStringItem: the rows of a BListView.
+// BListItem and BStringItem are the rows of a BListView.
 #pragma once
 
 #include <SupportDefs.h>
@@ -24,7 +24,7 @@ public:
     // An italic row stands apart from both the enabled and the disabled ones.
     void SetItalic(bool italic);
     bool IsItalic() const { return m_italic; }
-    // Shown when the pointer rests on the row; empty shows none.
+    // The tool tip shows when the pointer rests on the row; an empty one shows none.
     void SetToolTip(const std::string& text);
     const std::string& ToolTipText() const { return m_toolTip; }
     uint32 OutlineLevel() const { return m_outlineLevel; }
