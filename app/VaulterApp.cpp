@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "VaulterApp.h"
+#include "app/VaulterApp.h"
 
 #include <Directory.h>
-#include <VaulterWindow.h>
+#include <emulator/MamePath.h>
 #include <unistd.h>
-
-#include "MamePath.h"
+#include <window/VaulterWindow.h>
 
 VaulterApp::VaulterApp(std::future<jv::StartupData> startup) : BApplication(kJoyvaultSignature) {
     // Neither result is acted on: without the folder the launcher runs on its

@@ -6,8 +6,8 @@
 #pragma once
 
 #include <Application.h>
-#include <SettingsFolder.h>
-#include <Startup.h>
+#include <emulator/SettingsFolder.h>
+#include <window/Startup.h>
 
 #include <future>
 

@@ -9,19 +9,18 @@
 
 #include <Application.h>
 #include <Display.h>
-#include <Emulator.h>
-#include <EmulatorSetup.h>
 #include <HostPath.h>
 #include <QtDisplay.h>
-#include <RomFile.h>
-#include <Startup.h>
+#include <app/VaulterApp.h>
+#include <catalogue/RomFile.h>
+#include <emulator/Emulator.h>
+#include <emulator/EmulatorSetup.h>
+#include <window/Startup.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "VaulterApp.h"
 
 namespace {
 

@@ -9,6 +9,6 @@
 // thread that builds the window, before it is shown.
 #pragma once
 
-#include "CatalogueBuild.h"
-#include "CatalogueLoad.h"
-#include "ROMType.h"
+#include <catalogue/CatalogueBuild.h>
+#include <catalogue/CatalogueLoad.h>
+#include <catalogue/ROMType.h>

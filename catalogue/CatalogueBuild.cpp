@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: MIT
-#include "CatalogueBuild.h"
+#include "catalogue/CatalogueBuild.h"
 
 #include <AtomicFile.h>
 #include <HostPath.h>
-#include <MamePath.h>
-#include <TraceLine.h>
+#include <catalogue/CatalogueLoad.h>
+#include <catalogue/EmulatorListings.h>
+#include <catalogue/GameSources.h>
+#include <catalogue/RomFile.h>
+#include <catalogue/RomSort.h>
+#include <emulator/MamePath.h>
+#include <emulator/TraceLine.h>
 #include <unistd.h>
 
 #include <cstdio>
-
-#include "CatalogueLoad.h"
-#include "EmulatorListings.h"
-#include "GameSources.h"
-#include "RomFile.h"
-#include "RomSort.h"
 
 namespace jv {
 

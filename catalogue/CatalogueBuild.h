@@ -10,11 +10,11 @@
 // start offers the build again.
 #pragma once
 
+#include <catalogue/GameSources.h>
+#include <catalogue/ROMType.h>
+
 #include <functional>
 #include <string>
-
-#include "GameSources.h"
-#include "ROMType.h"
 
 namespace jv {
 

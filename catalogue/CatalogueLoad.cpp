@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "CatalogueLoad.h"
+#include "catalogue/CatalogueLoad.h"
 
 #include <HostPath.h>
 #include <RegularFile.h>
-#include <TraceLine.h>
+#include <catalogue/LineSource.h>
+#include <catalogue/RomFile.h>
+#include <emulator/TraceLine.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -15,9 +17,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "LineSource.h"
-#include "RomFile.h"
 
 namespace {
 

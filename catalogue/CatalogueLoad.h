@@ -8,12 +8,11 @@
 #pragma once
 
 #include <FileIdentity.h>
+#include <catalogue/ROMType.h>
+#include <catalogue/RomFile.h>
 
 #include <optional>
 #include <string>
-
-#include "ROMType.h"
-#include "RomFile.h"
 
 // Whether ROMList is a plain file that can be opened for reading. Nothing
 // here waits on a pipe or reads a device in ROMList's place.

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "CatalogueSource.h"
+#include "catalogue/CatalogueSource.h"
 
-#include <ChildRun.h>
-#include <Emulator.h>
 #include <HostPath.h>
 #include <SideFile.h>
+#include <emulator/ChildRun.h>
+#include <emulator/Emulator.h>
 
 #include <cstdio>
 #include <vector>

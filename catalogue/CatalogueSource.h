@@ -10,12 +10,11 @@
 // classic emulator. Version 1 is the same unescaped.
 #pragma once
 
-#include <SettingsFolder.h>
+#include <catalogue/EmulatorKind.h>
+#include <emulator/SettingsFolder.h>
 
 #include <optional>
 #include <string>
-
-#include "EmulatorKind.h"
 
 namespace jv {
 

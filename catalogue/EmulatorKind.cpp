@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "EmulatorKind.h"
+#include "catalogue/EmulatorKind.h"
 
-#include <ChildRun.h>
-#include <Emulator.h>
+#include <catalogue/EmulatorListings.h>
+#include <catalogue/LineSource.h>
+#include <catalogue/ListingParsers.h>
+#include <catalogue/XmlListing.h>
+#include <emulator/ChildRun.h>
+#include <emulator/Emulator.h>
 
 #include <functional>
 #include <mutex>
 #include <optional>
-
-#include "EmulatorListings.h"
-#include "LineSource.h"
-#include "ListingParsers.h"
-#include "XmlListing.h"
 
 namespace jv {
 namespace {

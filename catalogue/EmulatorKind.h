@@ -17,8 +17,8 @@
 // when given, ends the questions too; what they found is then not kept.
 #pragma once
 
-#include <ChildRun.h>
-#include <EmulatorSetup.h>
+#include <emulator/ChildRun.h>
+#include <emulator/EmulatorSetup.h>
 
 #include <string>
 

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "EmulatorListings.h"
+#include "catalogue/EmulatorListings.h"
 
-#include <Emulator.h>
-#include <MamePath.h>
+#include <catalogue/LineSource.h>
+#include <catalogue/ListingParsers.h>
+#include <emulator/Emulator.h>
+#include <emulator/MamePath.h>
 
 #include <cstdio>
-
-#include "LineSource.h"
-#include "ListingParsers.h"
 
 namespace jv {
 

@@ -3,13 +3,12 @@
 // the parsers of ListingParsers.h.
 #pragma once
 
-#include <ChildRun.h>
+#include <catalogue/GameFacts.h>
+#include <catalogue/ROMType.h>
+#include <emulator/ChildRun.h>
 
 #include <functional>
 #include <string>
-
-#include "GameFacts.h"
-#include "ROMType.h"
 
 namespace jv {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "GameFacts.h"
+#include "catalogue/GameFacts.h"
 
 #include <HostPath.h>
 #include <RegularFile.h>

@@ -16,7 +16,7 @@
 // of this, so its catalogue has no such file.
 #pragma once
 
-#include <SettingsFolder.h>
+#include <emulator/SettingsFolder.h>
 
 #include <string>
 #include <vector>

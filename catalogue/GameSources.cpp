@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "GameSources.h"
+#include "catalogue/GameSources.h"
 
-#include <Emulator.h>
+#include <catalogue/EmulatorKind.h>
+#include <catalogue/XmlListing.h>
+#include <emulator/Emulator.h>
 
 #include <cstdio>
-
-#include "EmulatorKind.h"
-#include "XmlListing.h"
 
 namespace jv {
 namespace {

@@ -3,14 +3,13 @@
 // listing of today's MAME (EmulatorKind.h tells the two apart).
 #pragma once
 
-#include <ChildRun.h>
+#include <catalogue/EmulatorListings.h>
+#include <catalogue/ROMType.h>
+#include <emulator/ChildRun.h>
 
 #include <functional>
 #include <memory>
 #include <string>
-
-#include "EmulatorListings.h"
-#include "ROMType.h"
 
 namespace jv {
 

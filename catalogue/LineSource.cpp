@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "LineSource.h"
+#include "catalogue/LineSource.h"
 
 #include <algorithm>
 #include <cstring>

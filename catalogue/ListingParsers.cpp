@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "ListingParsers.h"
+#include "catalogue/ListingParsers.h"
+
+#include <catalogue/TextScan.h>
 
 #include <cstddef>
 #include <string>
-
-#include "TextScan.h"
 
 namespace jv {
 namespace {

@@ -8,8 +8,8 @@
 // line feed, so no value read from it does.
 #pragma once
 
-#include "LineSource.h"
-#include "ROMType.h"
+#include <catalogue/LineSource.h>
+#include <catalogue/ROMType.h>
 
 namespace jv {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "RomFile.h"
+#include "catalogue/RomFile.h"
+
+#include <catalogue/TextScan.h>
 
 #include <iterator>
 #include <string>
 #include <string_view>
-
-#include "TextScan.h"
 
 namespace jv {
 namespace {

@@ -19,16 +19,15 @@
 // it always has.
 #pragma once
 
-#include <SettingsFolder.h>
+#include <catalogue/LineSource.h>
+#include <catalogue/ROMType.h>
+#include <emulator/SettingsFolder.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string_view>
 #include <vector>
-
-#include "LineSource.h"
-#include "ROMType.h"
 
 namespace jv {
 

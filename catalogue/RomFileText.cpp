@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <Shares.h>
+#include <catalogue/RomFile.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-
-#include "RomFile.h"
 
 namespace jv {
 namespace {

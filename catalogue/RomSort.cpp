@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "RomSort.h"
+#include "catalogue/RomSort.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <catalogue/ROMType.h>
+
 #include <cstdint>
 #include <vector>
-
-#include "ROMType.h"
 
 namespace jv {
 

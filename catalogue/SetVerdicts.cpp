@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "SetVerdicts.h"
+#include "catalogue/SetVerdicts.h"
 
 #include <RegularFile.h>
 #include <SideFile.h>

@@ -12,14 +12,13 @@
 // and tabs included, stay on their record's line.
 #pragma once
 
-#include <SettingsFolder.h>
+#include <catalogue/VerifyListing.h>
+#include <emulator/SettingsFolder.h>
 
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
-
-#include "VerifyListing.h"
 
 namespace jv {
 

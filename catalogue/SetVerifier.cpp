@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "SetVerifier.h"
+#include "catalogue/SetVerifier.h"
 
-#include <ChildRun.h>
-#include <Emulator.h>
+#include <catalogue/LineSource.h>
+#include <catalogue/SetVerdicts.h>
+#include <emulator/ChildRun.h>
+#include <emulator/Emulator.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -10,9 +12,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-
-#include "LineSource.h"
-#include "SetVerdicts.h"
 
 namespace jv {
 namespace {

@@ -9,7 +9,8 @@
 // then handed over. The owner is told on the verifier's thread.
 #pragma once
 
-#include <ChildRun.h>
+#include <catalogue/VerifyListing.h>
+#include <emulator/ChildRun.h>
 
 #include <condition_variable>
 #include <functional>
@@ -18,8 +19,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "VerifyListing.h"
 
 namespace jv {
 

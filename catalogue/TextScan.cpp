@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "TextScan.h"
+#include "catalogue/TextScan.h"
 
 #include <climits>
 

@@ -9,12 +9,12 @@
 #include <emmintrin.h>
 #endif
 
+#include <catalogue/XmlListing.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
-
-#include "XmlListing.h"
 
 namespace jv {
 namespace {

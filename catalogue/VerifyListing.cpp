@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "VerifyListing.h"
+#include "catalogue/VerifyListing.h"
 
 #include <set>
 #include <string_view>

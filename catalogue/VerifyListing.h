@@ -6,11 +6,11 @@
 // Running the command is the verifier's; this only reads what it printed.
 #pragma once
 
+#include <catalogue/LineSource.h>
+
 #include <map>
 #include <string>
 #include <vector>
-
-#include "LineSource.h"
 
 namespace jv {
 

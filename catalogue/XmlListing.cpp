@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "XmlListing.h"
+#include "catalogue/XmlListing.h"
 
+#include <catalogue/LineSource.h>
 #include <expat.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
-
-#include "LineSource.h"
 
 namespace jv {
 namespace {

@@ -5,16 +5,15 @@
 // BIOS set; nothing but the record being read is held.
 #pragma once
 
-#include <ChildRun.h>
+#include <catalogue/GameFacts.h>
+#include <catalogue/ROMType.h>
+#include <emulator/ChildRun.h>
 
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "GameFacts.h"
-#include "ROMType.h"
 
 namespace jv {
 

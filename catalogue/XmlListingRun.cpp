@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // This file runs "mame -listxml" and reads it through the filter and the
 // reader; the parsing itself is in XmlListing.cpp.
-#include <ChildRun.h>
-#include <Emulator.h>
 #include <catalogue/UnreadElementFilter.h>
+#include <catalogue/XmlListing.h>
+#include <emulator/ChildRun.h>
+#include <emulator/Emulator.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -15,8 +16,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <vector>
-
-#include "XmlListing.h"
 
 namespace jv {
 namespace {

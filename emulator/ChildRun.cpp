@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ChildRun.h"
+#include "emulator/ChildRun.h"
 
+#include <emulator/Emulator.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,8 +14,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <thread>
-
-#include "Emulator.h"
 
 extern char** environ;
 

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "Emulator.h"
+#include "emulator/Emulator.h"
 
-#include <MamePath.h>
-
-#include "ChildRun.h"
-#include "EmulatorSetup.h"
+#include <emulator/ChildRun.h>
+#include <emulator/EmulatorSetup.h>
+#include <emulator/MamePath.h>
 
 namespace jv {
 

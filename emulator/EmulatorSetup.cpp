@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "EmulatorSetup.h"
+#include "emulator/EmulatorSetup.h"
 
 #include <HostPath.h>
 #include <SideFile.h>

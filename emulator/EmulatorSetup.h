@@ -12,7 +12,7 @@
 // from: a new or changed emulator is asked again.
 #pragma once
 
-#include <SettingsFolder.h>
+#include <emulator/SettingsFolder.h>
 
 #include <optional>
 #include <string>

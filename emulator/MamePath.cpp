@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "MamePath.h"
+#include "emulator/MamePath.h"
 
 #include <Application.h>
 #include <Path.h>

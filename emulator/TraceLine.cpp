@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "TraceLine.h"
+#include "emulator/TraceLine.h"
 
 #include <cstdio>
 

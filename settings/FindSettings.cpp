@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "FindSettings.h"
+#include "settings/FindSettings.h"
 
 #include <HostPath.h>
 #include <SideFile.h>

@@ -9,7 +9,7 @@
 // Version 1 is the same unescaped: the value is the rest of the line.
 #pragma once
 
-#include <SettingsFolder.h>
+#include <emulator/SettingsFolder.h>
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "GameHistory.h"
+#include "settings/GameHistory.h"
 
 #include <HostPath.h>
 #include <SideFile.h>

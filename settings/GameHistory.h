@@ -14,7 +14,7 @@
 // since it was loaded or last saved, and writes the result.
 #pragma once
 
-#include <SettingsFolder.h>
+#include <emulator/SettingsFolder.h>
 
 #include <cstdint>
 #include <ctime>

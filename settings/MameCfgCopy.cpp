@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "MameCfgCopy.h"
+#include "settings/MameCfgCopy.h"
 
 #include <AtomicFile.h>
-#include <Emulator.h>
 #include <HostPath.h>
-#include <MamePath.h>
 #include <RegularFile.h>
-#include <TraceLine.h>
+#include <emulator/Emulator.h>
+#include <emulator/MamePath.h>
+#include <emulator/TraceLine.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

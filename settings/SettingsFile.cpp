@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include <AtomicFile.h>
 #include <HostPath.h>

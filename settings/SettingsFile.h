@@ -20,12 +20,11 @@
 // kLongestSettingsLine characters: the rest of a longer one is skipped.
 #pragma once
 
-#include <SettingsFolder.h>
+#include <emulator/SettingsFolder.h>
+#include <settings/VaulterConfigClass.h>
 
 #include <cstddef>
 #include <string>
-
-#include "VaulterConfigClass.h"
 
 namespace jv {
 

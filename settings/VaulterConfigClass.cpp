@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "VaulterConfigClass.h"
+#include "settings/VaulterConfigClass.h"
 
 VaulterConfigClass::VaulterConfigClass() : frame(0, 0, -1, -1) {}
 

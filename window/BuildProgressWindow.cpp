@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "BuildProgressWindow.h"
+#include "window/BuildProgressWindow.h"
 
 #include <Display.h>
 #include <View.h>

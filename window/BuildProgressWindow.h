@@ -5,10 +5,10 @@
 #pragma once
 
 #include <Button.h>
-#include <CatalogueBuild.h>
-#include <ChildRun.h>
 #include <StringView.h>
 #include <Window.h>
+#include <catalogue/CatalogueBuild.h>
+#include <emulator/ChildRun.h>
 
 #include <functional>
 #include <memory>

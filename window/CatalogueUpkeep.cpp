@@ -1,24 +1,23 @@
 // SPDX-License-Identifier: MIT
-#include "CatalogueUpkeep.h"
+#include "window/CatalogueUpkeep.h"
 
 #include <Alert.h>
-#include <Catalogue.h>
-#include <CatalogueBuild.h>
-#include <CatalogueLoad.h>
-#include <CatalogueSource.h>
-#include <Emulator.h>
-#include <EmulatorKind.h>
-#include <EmulatorSetup.h>
-#include <GameFacts.h>
 #include <HostPath.h>
-#include <MamePath.h>
-#include <SetVerdicts.h>
+#include <catalogue/Catalogue.h>
+#include <catalogue/CatalogueBuild.h>
+#include <catalogue/CatalogueLoad.h>
+#include <catalogue/CatalogueSource.h>
+#include <catalogue/EmulatorKind.h>
+#include <catalogue/GameFacts.h>
+#include <catalogue/SetVerdicts.h>
+#include <emulator/Emulator.h>
+#include <emulator/EmulatorSetup.h>
+#include <emulator/MamePath.h>
 #include <unistd.h>
-
-#include "BuildProgressWindow.h"
-#include "CommandLine.h"
-#include "FactsGathering.h"
-#include "MessageCodes.h"
+#include <window/BuildProgressWindow.h>
+#include <window/CommandLine.h>
+#include <window/FactsGathering.h>
+#include <window/MessageCodes.h>
 
 namespace {
 

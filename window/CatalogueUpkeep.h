@@ -12,25 +12,24 @@
 // handler hands it back here; verdicts come as tasks of the window's.
 #pragma once
 
-#include <CatalogueBuild.h>
-#include <ChildRun.h>
-#include <EmulatorSetup.h>
-#include <GameFacts.h>
 #include <Looper.h>
 #include <Messenger.h>
-#include <ROMType.h>
-#include <SetVerifier.h>
+#include <catalogue/CatalogueBuild.h>
+#include <catalogue/GameFacts.h>
+#include <catalogue/ROMType.h>
+#include <catalogue/SetVerifier.h>
+#include <emulator/ChildRun.h>
+#include <emulator/EmulatorSetup.h>
+#include <window/GameList.h>
+#include <window/RomArchives.h>
+#include <window/RomPathSets.h>
+#include <window/RowsByName.h>
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "GameList.h"
-#include "RomArchives.h"
-#include "RomPathSets.h"
-#include "RowsByName.h"
 
 class CatalogueUpkeep {
 public:

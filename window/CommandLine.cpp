@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "CommandLine.h"
+#include "window/CommandLine.h"
 
-#include <Emulator.h>
+#include <emulator/Emulator.h>
 #include <sys/stat.h>
+#include <window/MessageCodes.h>
 
 #include <atomic>
 #include <cstdio>
-
-#include "MessageCodes.h"
 
 namespace jv {
 namespace {

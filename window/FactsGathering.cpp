@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "FactsGathering.h"
+#include "window/FactsGathering.h"
 
-#include <EmulatorKind.h>
-#include <XmlListing.h>
+#include <catalogue/EmulatorKind.h>
+#include <catalogue/XmlListing.h>
 
 #include <unordered_map>
 

@@ -4,8 +4,8 @@
 // ROMList for the next start.
 #pragma once
 
-#include <ChildRun.h>
-#include <GameFacts.h>
+#include <catalogue/GameFacts.h>
+#include <emulator/ChildRun.h>
 
 #include <string>
 #include <vector>

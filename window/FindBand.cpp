@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "FindBand.h"
+#include "window/FindBand.h"
 
 #include <HostPath.h>
 

@@ -11,11 +11,10 @@
 #pragma once
 
 #include <CheckBox.h>
-#include <FindSettings.h>
-
-#include "CatalogueUpkeep.h"
-#include "GameList.h"
-#include "VaulterViews.h"
+#include <settings/FindSettings.h>
+#include <window/CatalogueUpkeep.h>
+#include <window/GameList.h>
+#include <window/VaulterViews.h>
 
 class FindBand {
 public:

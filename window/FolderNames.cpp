@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "FolderNames.h"
+#include "window/FolderNames.h"
 
 #include <cstring>
 #include <functional>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "GameFinder.h"
+#include "window/GameFinder.h"
 
 #include <string_view>
 

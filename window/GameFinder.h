@@ -7,9 +7,9 @@
 // bytes as they are), every word somewhere in one of the three.
 #pragma once
 
-#include <FindSettings.h>
-#include <ROMType.h>
 #include <SupportDefs.h>
+#include <catalogue/ROMType.h>
+#include <settings/FindSettings.h>
 
 #include <cstdint>
 #include <string>

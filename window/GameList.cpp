@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "GameList.h"
+#include "window/GameList.h"
 
 #include <HostPath.h>
 #include <Shares.h>

@@ -11,23 +11,22 @@
 // here runs on the window's thread.
 #pragma once
 
-#include <FindSettings.h>
-#include <GameFacts.h>
-#include <GameHistory.h>
 #include <ListView.h>
-#include <ROMType.h>
 #include <StringView.h>
 #include <SupportDefs.h>
+#include <catalogue/GameFacts.h>
+#include <catalogue/ROMType.h>
+#include <settings/FindSettings.h>
+#include <settings/GameHistory.h>
+#include <window/GameFinder.h>
+#include <window/GameRows.h>
+#include <window/RomArchives.h>
+#include <window/RomPathSets.h>
 
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "GameFinder.h"
-#include "GameRows.h"
-#include "RomArchives.h"
-#include "RomPathSets.h"
 
 class GameList {
 public:

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "GameRows.h"
+#include "window/GameRows.h"
 
 #include <utility>
 

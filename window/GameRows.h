@@ -9,9 +9,9 @@
 // copy, and the list is handed new rows.
 #pragma once
 
-#include <ROMType.h>
 #include <SupportDefs.h>
 #include <ViewState.h>
+#include <catalogue/ROMType.h>
 
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "LaunchOutcome.h"
+#include "window/LaunchOutcome.h"
 
 #include <sys/wait.h>
 

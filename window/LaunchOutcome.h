@@ -4,7 +4,7 @@
 // status.
 #pragma once
 
-#include <EmulatorSetup.h>
+#include <emulator/EmulatorSetup.h>
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "RomArchives.h"
+#include "window/RomArchives.h"
 
 #include <dirent.h>
 #include <errno.h>

@@ -6,10 +6,10 @@
 // where there is none, no archive is.
 #pragma once
 
+#include <window/FolderNames.h>
+
 #include <string>
 #include <string_view>
-
-#include "FolderNames.h"
 
 namespace jv {
 

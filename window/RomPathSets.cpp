@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "RomPathSets.h"
+#include "window/RomPathSets.h"
 
 #include <dirent.h>
 #include <fcntl.h>

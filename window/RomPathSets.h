@@ -4,11 +4,11 @@
 // a folder that is missing or cannot be read holds nothing.
 #pragma once
 
+#include <window/FolderNames.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "FolderNames.h"
 
 namespace jv {
 

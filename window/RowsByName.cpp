@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "RowsByName.h"
+#include "window/RowsByName.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // row, not a copy of the name, and is made only when verification starts.
 #pragma once
 
-#include <ROMType.h>
 #include <SupportDefs.h>
+#include <catalogue/ROMType.h>
 
 #include <functional>
 #include <string_view>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ScreenshotDecoder.h"
+#include "window/ScreenshotDecoder.h"
 
 #include <TranslationUtils.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Screenshots.h"
+#include "window/Screenshots.h"
 
 #include <sys/stat.h>
 

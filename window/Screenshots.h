@@ -5,7 +5,7 @@
 // "%g": "<name>.png"), then "<name>.png".
 #pragma once
 
-#include <EmulatorSetup.h>
+#include <emulator/EmulatorSetup.h>
 
 #include <string>
 #include <vector>

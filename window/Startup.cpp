@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Startup.h"
+#include "window/Startup.h"
 
 #include <cstdio>
 #include <exception>

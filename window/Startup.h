@@ -13,15 +13,14 @@
 // touch, is listed once, in docs/THREADS.md.
 #pragma once
 
-#include <CatalogueLoad.h>
+#include <catalogue/CatalogueLoad.h>
+#include <window/RomArchives.h>
+#include <window/RomPathSets.h>
 
 #include <future>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "RomArchives.h"
-#include "RomPathSets.h"
 
 namespace jv {
 

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "VaulterViews.h"
+#include "window/VaulterViews.h"
 
 #include <Window.h>
-
-#include "MessageCodes.h"
+#include <window/MessageCodes.h>
 
 void VaulterFindField::KeyDown(const char* bytes, int32 numBytes) {
     if (numBytes != 1 || Window() == nullptr) return;

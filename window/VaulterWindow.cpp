@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: MIT
-#include "VaulterWindow.h"
+#include "window/VaulterWindow.h"
 
 #include <Application.h>
-#include <Catalogue.h>
 #include <Display.h>
 #include <HostPath.h>
 #include <JoyvaultVersion.h>
-#include <MameCfgCopy.h>
-#include <MamePath.h>
 #include <RegularFile.h>
-#include <SettingsFile.h>
 #include <SideFile.h>
-#include <TraceLine.h>
+#include <catalogue/Catalogue.h>
+#include <emulator/MamePath.h>
+#include <emulator/TraceLine.h>
+#include <settings/MameCfgCopy.h>
+#include <settings/SettingsFile.h>
+#include <window/MessageCodes.h>
+#include <window/WindowPlace.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,9 +24,6 @@
 #include <system_error>
 #include <utility>
 #include <vector>
-
-#include "MessageCodes.h"
-#include "WindowPlace.h"
 
 namespace {
 

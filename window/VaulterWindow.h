@@ -21,33 +21,32 @@
 #include <Bitmap.h>
 #include <Box.h>
 #include <CheckBox.h>
-#include <FindSettings.h>
 #include <ListView.h>
 #include <PopUpMenu.h>
-#include <ROMType.h>
 #include <RadioButton.h>
 #include <ScrollView.h>
 #include <StringView.h>
 #include <TabView.h>
 #include <TextControl.h>
-#include <VaulterConfigClass.h>
 #include <Window.h>
+#include <catalogue/ROMType.h>
+#include <settings/FindSettings.h>
+#include <settings/VaulterConfigClass.h>
+#include <window/CatalogueUpkeep.h>
+#include <window/FindBand.h>
+#include <window/GameList.h>
+#include <window/MessageCodes.h>
+#include <window/RomArchives.h>
+#include <window/RomPathSets.h>
+#include <window/ScreenshotDecoder.h>
+#include <window/Startup.h>
+#include <window/VaulterViews.h>
 
 #include <chrono>
 #include <future>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "CatalogueUpkeep.h"
-#include "FindBand.h"
-#include "GameList.h"
-#include "MessageCodes.h"
-#include "RomArchives.h"
-#include "RomPathSets.h"
-#include "ScreenshotDecoder.h"
-#include "Startup.h"
-#include "VaulterViews.h"
 
 class VaulterWindow : public BWindow {
 public:

@@ -3,23 +3,22 @@
 // keep the working options in step with the controls, and take what the
 // band and the upkeep hand back.
 
-#include <Emulator.h>
-#include <EmulatorKind.h>
-#include <MamePath.h>
-#include <TraceLine.h>
+#include <catalogue/EmulatorKind.h>
+#include <emulator/Emulator.h>
+#include <emulator/MamePath.h>
+#include <emulator/TraceLine.h>
 #include <unistd.h>
+#include <window/CommandLine.h>
+#include <window/LaunchOutcome.h>
+#include <window/MessageCodes.h>
+#include <window/Screenshots.h>
+#include <window/VaulterWindow.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <system_error>
-
-#include "CommandLine.h"
-#include "LaunchOutcome.h"
-#include "MessageCodes.h"
-#include "Screenshots.h"
-#include "VaulterWindow.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // Frames are worked out from the window's bounds and from the views already
 // built, so that they stay in step with one another.
 
-#include "MessageCodes.h"
-#include "VaulterWindow.h"
+#include <window/MessageCodes.h>
+#include <window/VaulterWindow.h>
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "WindowPlace.h"
+#include "window/WindowPlace.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,15 +5,15 @@
 // defined by is kept here, and only here, as the reference the build is held to.
 // Each benchmark checks what it made (the games built, read, sorted or
 // loaded) and fails when it is not the whole catalogue.
-#include <CatalogueBuild.h>
-#include <CatalogueLoad.h>
-#include <ChildRun.h>
-#include <EmulatorListings.h>
-#include <LineSource.h>
-#include <ListingParsers.h>
-#include <RomFile.h>
-#include <RomSort.h>
 #include <benchmark/benchmark.h>
+#include <catalogue/CatalogueBuild.h>
+#include <catalogue/CatalogueLoad.h>
+#include <catalogue/EmulatorListings.h>
+#include <catalogue/LineSource.h>
+#include <catalogue/ListingParsers.h>
+#include <catalogue/RomFile.h>
+#include <catalogue/RomSort.h>
+#include <emulator/ChildRun.h>
 #include <stdlib.h>
 #include <unistd.h>
 

@@ -16,16 +16,16 @@
 #include <Application.h>
 #include <BenchRounds.h>
 #include <Display.h>
-#include <EmulatorKind.h>
 #include <HeadlessDisplay.h>
 #include <HostPath.h>
 #include <Idle.h>
-#include <MamePath.h>
-#include <MessageCodes.h>
-#include <VaulterWindow.h>
 #include <benchmark/benchmark.h>
+#include <catalogue/EmulatorKind.h>
+#include <emulator/MamePath.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <window/MessageCodes.h>
+#include <window/VaulterWindow.h>
 
 #include <algorithm>
 #include <chrono>

@@ -16,15 +16,15 @@
 #include <Application.h>
 #include <BenchRounds.h>
 #include <Display.h>
-#include <EmulatorKind.h>
 #include <HostPath.h>
 #include <ListWidgets.h>
 #include <QtDisplay.h>
 #include <QtUser.h>
 #include <RowListModel.h>
-#include <VaulterWindow.h>
 #include <benchmark/benchmark.h>
+#include <catalogue/EmulatorKind.h>
 #include <unistd.h>
+#include <window/VaulterWindow.h>
 
 #include <QApplication>
 #include <QLineEdit>

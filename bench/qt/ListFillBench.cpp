@@ -12,12 +12,12 @@
 // the bare one.
 #include <BenchRounds.h>
 #include <Display.h>
-#include <GameRows.h>
 #include <ListView.h>
 #include <QtDisplay.h>
 #include <ScrollView.h>
 #include <Window.h>
 #include <benchmark/benchmark.h>
+#include <window/GameRows.h>
 
 #include <QApplication>
 #include <QListView>

@@ -9,8 +9,8 @@
 // wanting; both commands see exactly the same rompath. A verification that
 // leaves a set without a verdict fails the benchmark.
 #include <BenchRounds.h>
-#include <SetVerifier.h>
 #include <benchmark/benchmark.h>
+#include <catalogue/SetVerifier.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>

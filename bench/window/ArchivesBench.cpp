@@ -2,10 +2,10 @@
 // What the list's archive test costs at start: ROMS/ read and its archives
 // tried, and each game of the catalogue looked up, for folders of half of
 // 12,000 and of 45,000 games; against reading the folder's names alone.
-#include <RomArchives.h>
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <stdlib.h>
+#include <window/RomArchives.h>
 
 #include <cstdio>
 #include <filesystem>

@@ -6,11 +6,11 @@
 // first of them alternating; the figure that matters is the ratio of the two,
 // taken within each round, and the launcher's own peak memory during the build.
 #include <BenchRounds.h>
-#include <CatalogueBuild.h>
-#include <EmulatorKind.h>
-#include <GameSources.h>
 #include <HostPath.h>
 #include <benchmark/benchmark.h>
+#include <catalogue/CatalogueBuild.h>
+#include <catalogue/EmulatorKind.h>
+#include <catalogue/GameSources.h>
 #include <sys/resource.h>
 #include <unistd.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The game launch through the one runner: it waits for the game, gives its
 // wait status, and never waits on a stream another thread holds.
-#include <Emulator.h>
 #include <StandInEmulator.h>
 #include <TempFolder.h>
+#include <emulator/Emulator.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <CapturedOutput.h>
-#include <EmulatorSetup.h>
 #include <TempFolder.h>
+#include <emulator/EmulatorSetup.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

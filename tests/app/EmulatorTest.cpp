@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include <Emulator.h>
 #include <TempFolder.h>
+#include <emulator/Emulator.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

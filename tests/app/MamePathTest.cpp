@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <Application.h>
-#include <MamePath.h>
 #include <TempFolder.h>
+#include <emulator/MamePath.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -2,7 +2,7 @@
 #include <Display.h>
 #include <HeadlessDisplay.h>
 #include <TempFolder.h>
-#include <VaulterApp.h>
+#include <app/VaulterApp.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 

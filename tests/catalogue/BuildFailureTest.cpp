@@ -3,10 +3,10 @@
 // exit with an error, print a broken or cut document, cannot be found, or
 // hang until the user cancels. None of them may leave a catalogue behind.
 #include <CapturedOutput.h>
-#include <CatalogueBuild.h>
-#include <CatalogueLoad.h>
-#include <EmulatorKind.h>
 #include <StandInEmulator.h>
+#include <catalogue/CatalogueBuild.h>
+#include <catalogue/CatalogueLoad.h>
+#include <catalogue/EmulatorKind.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 

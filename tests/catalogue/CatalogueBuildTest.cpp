@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include <Application.h>
 #include <CapturedOutput.h>
-#include <CatalogueBuild.h>
-#include <CatalogueLoad.h>
-#include <EmulatorListings.h>
 #include <FileSizeLimit.h>
-#include <MamePath.h>
 #include <OrdinaryUser.h>
 #include <StandInEmulator.h>
+#include <catalogue/CatalogueBuild.h>
+#include <catalogue/CatalogueLoad.h>
+#include <catalogue/EmulatorListings.h>
+#include <emulator/MamePath.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <CapturedOutput.h>
-#include <CatalogueLoad.h>
 #include <HostPath.h>
-#include <RomFile.h>
+#include <catalogue/CatalogueLoad.h>
+#include <catalogue/RomFile.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 // The record of which emulator the catalogue was built from: its bytes, its
 // first version, and the damage that must not read as an emulator.
 #include <CapturedOutput.h>
-#include <CatalogueSource.h>
+#include <catalogue/CatalogueSource.h>
 #include <gtest/gtest.h>
 
 #include "CatalogueTestSupport.h"

@@ -3,9 +3,9 @@
 // ROMList, and short ways to write records and texts.
 #pragma once
 
-#include <ChildRun.h>
-#include <ROMType.h>
 #include <TempFolder.h>
+#include <catalogue/ROMType.h>
+#include <emulator/ChildRun.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>

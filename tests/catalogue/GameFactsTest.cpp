@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <CapturedOutput.h>
-#include <CatalogueBuild.h>
-#include <GameFacts.h>
-#include <XmlListing.h>
+#include <catalogue/CatalogueBuild.h>
+#include <catalogue/GameFacts.h>
 #include <catalogue/UnreadElementFilter.h>
+#include <catalogue/XmlListing.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

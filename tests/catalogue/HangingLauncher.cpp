@@ -3,8 +3,8 @@
 // with it: in the stand-in's folder given, a listing that hangs and a
 // verification of one present set, each on a thread of its own, until the
 // launcher is ended from outside.
-#include <ChildRun.h>
-#include <SetVerifier.h>
+#include <catalogue/SetVerifier.h>
+#include <emulator/ChildRun.h>
 #include <unistd.h>
 
 #include <cstdio>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include <ListingParsers.h>
+#include <catalogue/ListingParsers.h>
 #include <gtest/gtest.h>
 
 #include <climits>

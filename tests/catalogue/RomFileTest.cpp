@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include <RomFile.h>
+#include <catalogue/RomFile.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -2,13 +2,13 @@
 // Whatever bytes the listings hold, what a build writes a load reads back
 // exactly: random listings from a fixed seed, built and loaded through ROMList.
 #include <CapturedOutput.h>
-#include <CatalogueBuild.h>
-#include <CatalogueLoad.h>
-#include <EmulatorListings.h>
-#include <LineSource.h>
-#include <ListingParsers.h>
-#include <RomFile.h>
 #include <StandInEmulator.h>
+#include <catalogue/CatalogueBuild.h>
+#include <catalogue/CatalogueLoad.h>
+#include <catalogue/EmulatorListings.h>
+#include <catalogue/LineSource.h>
+#include <catalogue/ListingParsers.h>
+#include <catalogue/RomFile.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // The remembered verdicts: kept while a set and the emulator stay the same,
 // written atomically and read tolerantly.
 #include <CapturedOutput.h>
-#include <SetVerdicts.h>
 #include <TempFolder.h>
+#include <catalogue/SetVerdicts.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>

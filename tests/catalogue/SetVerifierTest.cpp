@@ -3,9 +3,9 @@
 // given, in batches, once per archive, at the lowest priority, and never
 // while a game runs.
 #include <CapturedOutput.h>
-#include <SetVerdicts.h>
-#include <SetVerifier.h>
 #include <StandInEmulator.h>
+#include <catalogue/SetVerdicts.h>
+#include <catalogue/SetVerifier.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 

@@ -2,7 +2,7 @@
 // What today's MAME printed for -verifyroms, read into one verdict per set
 // asked about. The fixtures are MAME 0.251's own output.
 #include <TempFolder.h>
-#include <VerifyListing.h>
+#include <catalogue/VerifyListing.h>
 #include <gtest/gtest.h>
 
 namespace jv::test {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include <CapturedOutput.h>
-#include <CatalogueBuild.h>
-#include <EmulatorKind.h>
-#include <GameFacts.h>
-#include <LineSource.h>
-#include <RomFile.h>
 #include <StandInEmulator.h>
-#include <XmlListing.h>
+#include <catalogue/CatalogueBuild.h>
+#include <catalogue/EmulatorKind.h>
+#include <catalogue/GameFacts.h>
+#include <catalogue/LineSource.h>
+#include <catalogue/RomFile.h>
 #include <catalogue/UnreadElementFilter.h>
+#include <catalogue/XmlListing.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -3,10 +3,10 @@
 // file's reader, and checks what must hold whatever the bytes: no value holds
 // a line feed, the titles come out in order, and a catalogue written from
 // the parsed records reads back as exactly those records.
-#include <LineSource.h>
-#include <ListingParsers.h>
-#include <RomFile.h>
-#include <RomSort.h>
+#include <catalogue/LineSource.h>
+#include <catalogue/ListingParsers.h>
+#include <catalogue/RomFile.h>
+#include <catalogue/RomSort.h>
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>

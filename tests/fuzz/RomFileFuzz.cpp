@@ -3,8 +3,8 @@
 // it (the whole text, in shares side by side, their size from the input's
 // first byte) and as the load reads it from the top of the open file. Both
 // must give the same count, the same records read and the same table.
-#include <LineSource.h>
-#include <RomFile.h>
+#include <catalogue/LineSource.h>
+#include <catalogue/RomFile.h>
 
 #include <cstdint>
 #include <cstdio>

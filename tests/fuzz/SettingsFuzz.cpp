@@ -2,7 +2,7 @@
 // Feeds arbitrary bytes to the settings parser, and checks what must hold
 // whatever the bytes: no text holds a line feed, every edge is finite, and
 // what a save writes of the parsed settings reads back as the same settings.
-#include <SettingsFile.h>
+#include <settings/SettingsFile.h>
 
 #include <cmath>
 #include <cstdint>

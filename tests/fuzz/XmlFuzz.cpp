@@ -5,9 +5,9 @@
 // Whatever comes in, nothing may crash, no game handed over carries a line
 // end, and the filtered reading gives exactly the games and facts of the
 // unfiltered one, failing where it fails.
-#include <GameFacts.h>
-#include <XmlListing.h>
+#include <catalogue/GameFacts.h>
 #include <catalogue/UnreadElementFilter.h>
+#include <catalogue/XmlListing.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -6,10 +6,10 @@
 #include <Directory.h>
 #include <StandInEmulator.h>
 #include <TempFolder.h>
-#include <VaulterApp.h>
-#include <VaulterWindow.h>
+#include <app/VaulterApp.h>
 #include <gmock/gmock.h>
 #include <unistd.h>
+#include <window/VaulterWindow.h>
 
 #include <QAbstractItemModel>
 #include <QApplication>

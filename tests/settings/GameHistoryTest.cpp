@@ -2,12 +2,12 @@
 // Favourites and plays kept against two launchers on one folder, awkward
 // names, old and damaged files, and a later version's file.
 #include <CapturedOutput.h>
-#include <FindSettings.h>
-#include <GameHistory.h>
 #include <OrdinaryUser.h>
 #include <SideFile.h>
 #include <TempFolder.h>
 #include <gtest/gtest.h>
+#include <settings/FindSettings.h>
+#include <settings/GameHistory.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -3,10 +3,10 @@
 #include <CapturedOutput.h>
 #include <FifoWatch.h>
 #include <FileSizeLimit.h>
-#include <MameCfgCopy.h>
-#include <MamePath.h>
 #include <TempFolder.h>
+#include <emulator/MamePath.h>
 #include <gtest/gtest.h>
+#include <settings/MameCfgCopy.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

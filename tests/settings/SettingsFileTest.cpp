@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <FifoWatch.h>
 #include <OrdinaryUser.h>
-#include <SettingsFile.h>
 #include <TempFolder.h>
 #include <gtest/gtest.h>
+#include <settings/SettingsFile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

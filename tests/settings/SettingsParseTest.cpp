@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include <SettingsFile.h>
 #include <gtest/gtest.h>
+#include <settings/SettingsFile.h>
 
 #include <string>
 

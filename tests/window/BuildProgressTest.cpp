@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include <BuildProgressWindow.h>
 #include <CapturedOutput.h>
 #include <InterfaceDefs.h>
 #include <PngWriter.h>
 #include <SnapGen.h>
 #include <StandInEmulator.h>
 #include <gtest/gtest.h>
+#include <window/BuildProgressWindow.h>
 
 #include <chrono>
 #include <filesystem>

@@ -3,12 +3,12 @@
 // today's MAME: the rebuild alert when MAME has changed, and the present
 // sets' verdicts on their rows, never verified while a game runs.
 #include <CapturedOutput.h>
-#include <ChildRun.h>
-#include <EmulatorKind.h>
 #include <InterfaceDefs.h>
-#include <MessageCodes.h>
 #include <StandInEmulator.h>
+#include <catalogue/EmulatorKind.h>
+#include <emulator/ChildRun.h>
 #include <gtest/gtest.h>
+#include <window/MessageCodes.h>
 
 #include <chrono>
 #include <cstdio>

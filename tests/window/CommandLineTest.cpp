@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include <CommandLine.h>
 #include <TempFolder.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <window/CommandLine.h>
 
 #include <filesystem>
 

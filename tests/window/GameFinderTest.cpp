@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Finds and filters over a small catalogue of our own.
-#include <GameFinder.h>
 #include <gtest/gtest.h>
+#include <window/GameFinder.h>
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include <GameRows.h>
 #include <gtest/gtest.h>
+#include <window/GameRows.h>
 
 #include <memory>
 #include <thread>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <CapturedOutput.h>
-#include <MessageCodes.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <window/MessageCodes.h>
 
 #include <filesystem>
 #include <fstream>

@@ -2,7 +2,7 @@
 #include "LauncherFixture.h"
 
 #include <Display.h>
-#include <EmulatorKind.h>
+#include <catalogue/EmulatorKind.h>
 #include <unistd.h>
 
 #include <chrono>

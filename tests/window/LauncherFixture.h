@@ -6,12 +6,12 @@
 
 #include <Application.h>
 #include <HeadlessDisplay.h>
-#include <ROMType.h>
 #include <StandInEmulator.h>
 #include <TempFolder.h>
 #include <User.h>
-#include <VaulterWindow.h>
+#include <catalogue/ROMType.h>
 #include <gtest/gtest.h>
+#include <window/VaulterWindow.h>
 
 #include <string>
 #include <vector>

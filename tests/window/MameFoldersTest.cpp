@@ -3,13 +3,13 @@
 // a stand-in that answers -showconfig and -listxml and runs games, under a
 // temporary HOME.
 #include <CapturedOutput.h>
-#include <EmulatorKind.h>
-#include <LaunchOutcome.h>
 #include <PngWriter.h>
-#include <Screenshots.h>
 #include <SnapGen.h>
 #include <StandInEmulator.h>
+#include <catalogue/EmulatorKind.h>
 #include <gtest/gtest.h>
+#include <window/LaunchOutcome.h>
+#include <window/Screenshots.h>
 
 #include <chrono>
 #include <filesystem>

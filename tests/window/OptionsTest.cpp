@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include <MessageCodes.h>
 #include <gtest/gtest.h>
+#include <window/MessageCodes.h>
 
 #include "LauncherFixture.h"
 

@@ -2,7 +2,7 @@
 // The launcher against the MAME a Linux user has today (Debian's /usr/games/mame),
 // through a `mame` beside the launcher that runs it with nothing on screen.
 #include <CapturedOutput.h>
-#include <EmulatorKind.h>
+#include <catalogue/EmulatorKind.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <OrdinaryUser.h>
-#include <RomArchives.h>
 #include <TempFolder.h>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <window/RomArchives.h>
 
 #include <filesystem>
 #include <string>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // How a set's verdict finds its row: the first chosen row of its name.
-#include <RowsByName.h>
 #include <gtest/gtest.h>
+#include <window/RowsByName.h>
 
 #include <set>
 #include <string>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The screenshot decoder with a decode of the test's own, which a test can
 // hold at its start: the newest ask wins, and a decode asked past is dropped.
-#include <ScreenshotDecoder.h>
 #include <gtest/gtest.h>
+#include <window/ScreenshotDecoder.h>
 
 #include <chrono>
 #include <condition_variable>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <CapturedOutput.h>
-#include <SettingsFile.h>
 #include <gtest/gtest.h>
+#include <settings/SettingsFile.h>
 #include <sys/stat.h>
 
 #include <algorithm>

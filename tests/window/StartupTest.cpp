@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <Alert.h>
 #include <CapturedOutput.h>
-#include <RomArchives.h>
-#include <Startup.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <window/RomArchives.h>
+#include <window/Startup.h>
 
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include <WindowPlace.h>
 #include <gtest/gtest.h>
+#include <window/WindowPlace.h>
 
 #include <cmath>
 #include <limits>
