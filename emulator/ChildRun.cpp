@@ -13,12 +13,19 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 extern char** environ;
 
 namespace jv {
 namespace {
+
+// The time-outs not yet said where the user sees them.
+std::mutex timedOutMutex;
+std::vector<std::string> timedOut;
 
 // The groups running now, for the signal handler, which may only read them.
 // A run that finds no free place still has its watcher.
@@ -299,10 +306,19 @@ ListingEnd runChild(const ChildRun& run, const std::function<void(std::FILE* out
     noteEnded(place);
     end.status = reap(child);
     if (watcher > 0) reap(watcher);
-    if (end.timedOut)
-        std::fprintf(stderr, "joyvault: %s gave no answer within %s; going on without it\n",
-                     run.what.c_str(), durationText(run.timeLimit).c_str());
+    if (end.timedOut) {
+        std::string notice = run.what + " gave no answer within " + durationText(run.timeLimit) +
+                             "; going on without it";
+        std::fprintf(stderr, "joyvault: %s\n", notice.c_str());
+        std::lock_guard guard(timedOutMutex);
+        timedOut.push_back(std::move(notice));
+    }
     return end;
+}
+
+std::vector<std::string> takeTimedOutNotices() {
+    std::lock_guard guard(timedOutMutex);
+    return std::exchange(timedOut, {});
 }
 
 ListingEnd readEmulatorOutput(const std::string& emulatorFolder, const std::string& command,

@@ -19,6 +19,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace jv {
 
@@ -89,5 +90,10 @@ bool readAtMost(std::FILE* output, size_t limit, std::string* text);
 // where no user can cancel it; tests make it short.
 std::chrono::milliseconds probeTimeLimit();
 void setProbeTimeLimit(std::chrono::milliseconds limit);
+
+// What runs that ran out of time said on standard error since the last call,
+// oldest first ("mame -version gave no answer within 10 seconds; going on
+// without it"), for the window to say once where the user sees it.
+std::vector<std::string> takeTimedOutNotices();
 
 }  // namespace jv

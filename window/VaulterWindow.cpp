@@ -8,6 +8,7 @@
 #include <RegularFile.h>
 #include <SideFile.h>
 #include <catalogue/Catalogue.h>
+#include <emulator/ChildRun.h>
 #include <emulator/MamePath.h>
 #include <emulator/TraceLine.h>
 #include <settings/MameCfgCopy.h>
@@ -68,9 +69,12 @@ VaulterWindow::VaulterWindow(BRect frame, std::future<jv::StartupData> startup)
     list_view->MakeFocus();
     // Once the window shows.
     PostTask([this] { m_upkeep.StartVerifying(); });
-    // The user's own files that could not be read are said once, after the start-up texts.
+    // The user's own files that could not be read, and the emulator's questions
+    // that went unanswered, are said once, after the start-up texts.
     std::string notices;
     for (const std::string& notice : jv::sideFileNotices())
+        notices += (notices.empty() ? "" : "; ") + notice;
+    for (const std::string& notice : jv::takeTimedOutNotices())
         notices += (notices.empty() ? "" : "; ") + notice;
     if (!notices.empty()) PostTask([this, notices] { status_view->SetText(notices.c_str()); });
 }

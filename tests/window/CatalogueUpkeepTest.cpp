@@ -466,6 +466,10 @@ TEST_P(StartupProbeTest, AHangingProbeGivesUpInTimeAndTheWindowComesUp) {
     EXPECT_TRUE(returnsWithin(mame, std::chrono::seconds(8), [&] { window = quietOpen(); }));
     std::string said = jv::test::capturedStderr();
     EXPECT_EQ(rowTexts(window).size(), 4u);
+    // Said where the user sees it too, once the start-up texts are out.
+    EXPECT_EQ(display.FindView(window, "jvStatusView")->label,
+              std::string("mame ") + c.hangingOption +
+                  " gave no answer within 1.5 seconds; going on without it");
     quietClose(window);
     const std::string line = std::string("joyvault: mame ") + c.hangingOption +
                              " gave no answer within 1.5 seconds; going on without it\n";
