@@ -301,7 +301,11 @@ TEST_F(MameFoldersTest, ARompathTooLongForACommandLineIsLeftToMameOnce) {
     jv::test::captureStdout();
     jv::test::captureStderr();
     VaulterWindow* window = open();
-    for (int tries = 0; tries < 500 && mame.VerifyRuns().empty(); ++tries)
+    // Until the verification's batch is over and its verdict kept: a launch
+    // meanwhile would stop the batch, which then runs again after the game.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (readFile(settingsFolder() + "/VerifiedSets").find("pacman") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     int32 pacman = -1;
     onWindow(window, [&] {
