@@ -125,10 +125,16 @@ TEST_F(BuildProgressTest, CancelButtonEscapeAndCloseEndAHangingBuild) {
         std::thread pressing([&] {
             BuildProgressWindow* progress = waitForProgressWindow(display);
             ASSERT_NE(progress, nullptr);
-            // Once the hanging listing runs, not before.
-            for (int tries = 0; tries < 1000 && emulator.RunningIds().empty(); ++tries)
+            // Once the hanging listing runs, not before: the questions asked
+            // ahead of it (-list, -showconfig) run and end first.
+            auto listingRuns = [&] {
+                std::vector<StandInEmulator::Run> runs = emulator.Runs();
+                if (runs.empty() || runs.back().arguments != "-listxml") return false;
+                hangingGroups = emulator.RunningGroups();
+                return !hangingGroups.empty();
+            };
+            for (int tries = 0; tries < 1000 && !listingRuns(); ++tries)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            hangingGroups = emulator.RunningGroups();
             c.press(user, progress);
         });
         jv::test::captureStdout();
