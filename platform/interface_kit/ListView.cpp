@@ -111,36 +111,34 @@ void BListView::MakeEmpty() {
     if (hadSelection) SelectionChanged();
 }
 
-void BListView::SetRowSource(std::shared_ptr<const jv::RowSource> rows) {
+bool BListView::TakeRowSource(std::shared_ptr<const jv::RowSource> rows) {
     if (rows == nullptr) {
         MakeEmpty();
-        return;
+        return false;
     }
     for (BListItem* item : m_items) item->m_owner = nullptr;
     m_items.clear();
     m_source = std::move(rows);
+    m_rows.reset();
+    return true;
+}
+
+void BListView::SetRowSource(std::shared_ptr<const jv::RowSource> rows) {
+    if (!TakeRowSource(std::move(rows))) return;
     std::vector<int32> kept;
     for (int32 selected : m_selected)
         if (HasRow(selected)) kept.push_back(selected);
     bool lostSelection = kept.size() != m_selected.size();
     m_selected = std::move(kept);
-    m_rows.reset();
     ReportChange();
     if (lostSelection) SelectionChanged();
 }
 
 void BListView::SetRowSource(std::shared_ptr<const jv::RowSource> rows, int32 selection) {
-    if (rows == nullptr) {
-        MakeEmpty();
-        return;
-    }
-    for (BListItem* item : m_items) item->m_owner = nullptr;
-    m_items.clear();
-    m_source = std::move(rows);
+    if (!TakeRowSource(std::move(rows))) return;
     bool hadSelection = !m_selected.empty();
     m_selected.clear();
     if (HasRow(selection)) m_selected.push_back(selection);
-    m_rows.reset();
     ReportChange();
     if (hadSelection || !m_selected.empty()) SelectionChanged();
 }

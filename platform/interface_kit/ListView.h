@@ -83,6 +83,9 @@ protected:
 
 private:
     void SelectionChanged();
+    // Drops the items and shows `rows` in their place; with no rows the list
+    // is emptied instead and false is given.
+    bool TakeRowSource(std::shared_ptr<const jv::RowSource> rows);
     bool HasRow(int32 index) const { return index >= 0 && index < CountItems(); }
     status_t Post(const BMessage& message) const;
 
