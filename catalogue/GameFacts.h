@@ -27,6 +27,24 @@ class SideFileReader;
 
 inline constexpr const char* kGameFactsPath = JV_SETTINGS_FOLDER "/GameFacts";
 
+// One of a game's controls, as its listing's <input> gives it.
+struct GameControl {
+    std::string
+        type;      // MAME's name: "joy", "stick", "trackball", "dial", "paddle", "lightgun", ...
+    int ways = 0;  // 2, 4 or 8 for a joystick; 0 when the listing says none
+
+    bool operator==(const GameControl&) const = default;
+};
+
+// A part of the machine its driver emulates imperfectly or not at all:
+// "sound" "imperfect", "graphics" "unemulated", "color" "imperfect", ...
+struct GameFeature {
+    std::string type;
+    std::string status;
+
+    bool operator==(const GameFeature&) const = default;
+};
+
 struct GameFacts {
     std::string name;
     std::string cloneOf;
@@ -35,12 +53,44 @@ struct GameFacts {
     bool bios = false;
     bool needsFiles = false;  // any <rom> or <disk>
 
+    // Where its files are: the set it takes ROMs from (a parent, or a BIOS
+    // set), the device sets with ROMs of their own that it needs, and the
+    // disks (CHD names, without ".chd") it cannot run without: neither
+    // optional nor without a dump.
+    std::string romOf;
+    std::vector<std::string> devices;
+    std::vector<std::string> disks;
+
+    // What it is.
+    int players = 0;
+    int buttons = 0;
+    std::vector<GameControl> controls;
+    bool vertical = false;  // its first screen is turned by 90 or 270 degrees
+    int screens = 0;
+    std::string emulation;  // the driver's emulation: "good", "imperfect", "preliminary"
+    std::string saveState;  // "supported", "unsupported", or empty
+    std::vector<GameFeature> features;
+    std::string sampleOf;
+    std::string sourceFile;
+    bool media =
+        false;  // it takes cartridges, floppies, ... or software lists: a computer or console
+
     // MAME marks a machine that does not work with a "preliminary" driver.
     bool Works() const { return status != "preliminary"; }
     bool IsClone() const { return !cloneOf.empty(); }
 
     bool operator==(const GameFacts&) const = default;
 };
+
+// A set whose ROMs games need that is not a game of its own: a BIOS set, or
+// a device with ROMs.
+struct SupportSet {
+    std::string name;
+    bool bios = false;  // else a device
+
+    bool operator==(const SupportSet&) const = default;
+};
+using SupportSets = std::vector<SupportSet>;
 
 using GameFactsTable = std::vector<GameFacts>;
 

@@ -41,10 +41,26 @@ struct MameFolders {
     bool operator==(const MameFolders&) const = default;
 };
 
+// Where today's MAME's own interface finds history texts, category files
+// and artwork: from its ui.ini, or its defaults under the user's MAME folder.
+struct MameUiFolders {
+    std::vector<std::string> historyPaths;         // historypath
+    std::vector<std::string> categoryPaths;        // categorypath
+    std::vector<std::string> titleFolders;         // titles_directory
+    std::vector<std::string> flyerFolders;         // flyers_directory
+    std::vector<std::string> marqueeFolders;       // marquees_directory
+    std::vector<std::string> cabinetFolders;       // cabinets_directory
+    std::vector<std::string> controlPanelFolders;  // cpanels_directory
+    std::vector<std::string> pcbFolders;           // pcbs_directory
+
+    bool operator==(const MameUiFolders&) const = default;
+};
+
 struct EmulatorSetup {
     EmulatorIdentity identity;
     EmulatorKind kind = EmulatorKind::Classic;
     MameFolders folders;  // empty for a classic emulator
+    MameUiFolders ui;     // empty for a classic emulator
 
     bool operator==(const EmulatorSetup&) const = default;
 };

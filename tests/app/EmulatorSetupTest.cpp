@@ -88,14 +88,16 @@ EmulatorSetup currentSetup(const std::string& path) {
             EmulatorKind::Current,
             {{"/home/player/mame/roms", "/usr/share/games/mame/roms"},
              {"/home/player/.mame/snap"},
-             "%g/%i"}};
+             "%g/%i"},
+            {}};
 }
 
 TEST_F(EmulatorsFileTest, SetupsComeBackAsTheyWereWrittenWhateverTheirPathsHold) {
     EmulatorSetup awkward = {{"/opt/a\tb\\c;d\ne\rf/mame", 1, -2},
                              EmulatorKind::Current,
-                             {{"/x;y", "/tab\there", "/back\\slash"}, {"/s;n\\ap"}, "%g;\t%i"}};
-    EmulatorSetup classic = {{"/opt/classic/mame", 4096, 5}, EmulatorKind::Classic, {}};
+                             {{"/x;y", "/tab\there", "/back\\slash"}, {"/s;n\\ap"}, "%g;\t%i"},
+                             {}};
+    EmulatorSetup classic = {{"/opt/classic/mame", 4096, 5}, EmulatorKind::Classic, {}, {}};
     std::vector<EmulatorSetup> setups = {currentSetup("/usr/games/mame"), awkward, classic};
     ASSERT_TRUE(writeEmulatorSetups(setups));
     EXPECT_EQ(readEmulatorSetups(), setups);
@@ -112,8 +114,9 @@ TEST_F(EmulatorsFileTest, SetupsComeBackAsTheyWereWrittenWhateverTheirPathsHold)
 TEST_F(EmulatorsFileTest, ARecordIsItsFieldsEscapedWithTheRompathCountedBeforeItsEntries) {
     EmulatorSetup setup = {{"/opt/a\tb\\c;d/mame", 10, -2},
                            EmulatorKind::Current,
-                           {{"/x;y", "/r\nr"}, {"/snap"}, "%g\r"}};
-    ASSERT_TRUE(writeEmulatorSetups({setup, {{"/c/mame", 4, 5}, EmulatorKind::Classic, {}}}));
+                           {{"/x;y", "/r\nr"}, {"/snap"}, "%g\r"},
+                           {}};
+    ASSERT_TRUE(writeEmulatorSetups({setup, {{"/c/mame", 4, 5}, EmulatorKind::Classic, {}, {}}}));
     EXPECT_EQ(readFile(file()),
               "Joyvault emulators 2\n"
               "/opt/a\\tb\\\\c;d/mame\t10\t-2\tcurrent\t%g\\r\t2\t/x;y\t/r\\nr\t/snap\n"
@@ -126,9 +129,11 @@ TEST_F(EmulatorsFileTest, TheFirstVersionStillReads) {
               "Joyvault emulators 1\r\n"
               "/opt/a\\tb\\sc/mame\t10\t20\tcurrent\t/a\\sb;/c\t/snap\t%g/%i\r\n"
               "/c/mame\t4\t5\tclassic\t\t\t\n");
-    std::vector<EmulatorSetup> expected = {
-        {{"/opt/a\tb;c/mame", 10, 20}, EmulatorKind::Current, {{"/a;b", "/c"}, {"/snap"}, "%g/%i"}},
-        {{"/c/mame", 4, 5}, EmulatorKind::Classic, {}}};
+    std::vector<EmulatorSetup> expected = {{{"/opt/a\tb;c/mame", 10, 20},
+                                            EmulatorKind::Current,
+                                            {{"/a;b", "/c"}, {"/snap"}, "%g/%i"},
+                                            {}},
+                                           {{"/c/mame", 4, 5}, EmulatorKind::Classic, {}, {}}};
     EXPECT_EQ(readEmulatorSetups(), expected);
 }
 
