@@ -213,7 +213,8 @@ void removeGameFacts() {
 
 namespace {
 
-bool safeDiskName(const std::string& name) {
+// A name that stays one file's name in the folder it is looked for in.
+bool safeFileName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos &&
            name.find("..") == std::string::npos;
 }
@@ -230,7 +231,8 @@ int settleSetLayouts(GameFactsTable& facts, SupportSets& supportSets) {
         once.reserve(supportSets.size());
         std::unordered_set<std::string> seen;
         for (SupportSet& set : supportSets) {
-            if (!seen.insert(set.name).second) {
+            // Its name makes the name of the archive looked for.
+            if (!safeFileName(set.name) || !seen.insert(set.name).second) {
                 ++mended;
                 continue;
             }
@@ -260,7 +262,7 @@ int settleSetLayouts(GameFactsTable& facts, SupportSets& supportSets) {
             return found == supports.end() || !found->second;
         });
         size_t disks = game.disks.size();
-        std::erase_if(game.disks, [](const std::string& disk) { return !safeDiskName(disk); });
+        std::erase_if(game.disks, [](const std::string& disk) { return !safeFileName(disk); });
         if (game.disks.size() != disks) mendedGame[i] = true;
     }
     // Loops of romof among the games: each game on one loses its romof. A
@@ -298,8 +300,8 @@ void settleSetLayouts(GameFactsTable& facts, SupportSets& supportSets, const cha
     int mended = settleSetLayouts(facts, supportSets);
     if (mended > 0)
         std::fprintf(stderr,
-                     "%s: %d sets of the listing name a parent, a ROM set or a disk that cannot "
-                     "be used; each is taken as its own set alone\n",
+                     "%s: the listing names sets or disks that cannot be used, or lists a set "
+                     "twice (%d in all); the games concerned are taken as their own sets alone\n",
                      who, mended);
 }
 

@@ -133,8 +133,8 @@ void removeGameFacts();
 // back to its own set alone: a cloneof that names no game of the listing, a
 // romof that names neither a game nor a support set or that leads round in a
 // loop, a disk whose name is empty or holds "/" or "..". A support set listed
-// twice is kept once. The number of games mended, with the support sets
-// listed twice.
+// twice is kept once, and one with such a name not at all. The number of games mended, with the
+// support sets listed twice.
 int settleSetLayouts(GameFactsTable& facts, SupportSets& supportSets);
 // settleSetLayouts, and one line on standard error for the whole listing,
 // after `who`, when anything was mended.

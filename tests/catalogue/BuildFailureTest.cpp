@@ -7,6 +7,7 @@
 #include <catalogue/CatalogueBuild.h>
 #include <catalogue/CatalogueLoad.h>
 #include <catalogue/EmulatorKind.h>
+#include <catalogue/GameFacts.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -176,6 +177,29 @@ TEST_F(BuildFailureTest, AWholeListingIsStillWritten) {
     EXPECT_EQ(m_stderr.find("jvCreateRomFile"), std::string::npos);
     EXPECT_EQ(readFile(settings.RomList()),
               "2\nvx0\nVexa 0\n1990\n\nN/A\nN/A\nvx1\nVexa 1\n1990\n\nN/A\nN/A\n");
+}
+
+TEST_F(BuildFailureTest, ReferencesThatCannotBeFollowedAreDroppedWithOneLineForTheBuild) {
+    std::string listing = kHeader;
+    for (int k = 0; k < 50; ++k)
+        listing += "\t<machine name=\"vx" + std::to_string(k) + "\" cloneof=\"gone\" romof=\"vx" +
+                   std::to_string(k) + "\">\n\t\t<description>Vexa " + std::to_string(k) +
+                   "</description>\n\t\t<disk name=\"../vx\"/>\n\t</machine>\n";
+    StandInEmulator emulator;
+    emulator.SetListing("-listxml", listing + "</mame>\n");
+    BuildOutcome outcome = Build(emulator.Folder());
+    EXPECT_TRUE(outcome.written);
+    EXPECT_EQ(m_stderr,
+              "jvCreateRomFile: the listing names sets or disks that cannot be used, or lists a "
+              "set twice (50 in all); the games concerned are taken as their own sets alone\n");
+    StoredFacts stored = loadStoredFacts();
+    ASSERT_EQ(stored.games.size(), 50u);
+    for (const GameFacts& game : stored.games) {
+        SCOPED_TRACE(game.name);
+        EXPECT_EQ(game.cloneOf, "");
+        EXPECT_EQ(game.romOf, "");
+        EXPECT_TRUE(game.disks.empty());
+    }
 }
 
 // A hanging emulator, cancelled while the build waits on it: the build ends,

@@ -341,6 +341,96 @@ TEST(GameFactsTest, FilterKeepsWhatTheFactsTakeCutDown) {
     }
 }
 
+// Each game's layout in a line: name:cloneof:romof:devices:disks.
+std::string layouts(const GameFactsTable& facts) {
+    std::string text;
+    for (const GameFacts& game : facts) {
+        text += (text.empty() ? "" : " ") + game.name + ":" + game.cloneOf + ":" + game.romOf + ":";
+        for (size_t i = 0; i < game.devices.size(); ++i)
+            text += (i > 0 ? "," : "") + game.devices[i];
+        text += ":";
+        for (size_t i = 0; i < game.disks.size(); ++i) text += (i > 0 ? "," : "") + game.disks[i];
+    }
+    return text;
+}
+
+TEST(GameFactsTest, BadReferencesFallBackToTheGamesOwnSetWithOneLineForTheWholeListing) {
+    // Support sets the cases may name.
+    const std::string supports =
+        "<machine name=\"nvbios\" isbios=\"yes\"><rom name=\"b\"/></machine>\n"
+        "<machine name=\"vxvoice\" isdevice=\"yes\"><rom name=\"v\"/></machine>\n";
+    struct Case {
+        const char* name;
+        const char* machines;
+        const char* layouts;  // as layouts() writes them, once settled
+        int mended;
+        size_t supportSets;
+    } cases[] = {
+        {"sound references",
+         R"(<machine name="a" romof="nvbios"><device_ref name="vxvoice"/></machine>
+<machine name="b" cloneof="a" romof="a"/>)",
+         "a::nvbios:vxvoice: b:a:a::", 0, 2},
+        {"a parent not in the listing", R"(<machine name="b" cloneof="gone" romof="gone"/>)",
+         "b::::", 1, 2},
+        {"a parent that is a BIOS set", R"(<machine name="b" cloneof="nvbios" romof="nvbios"/>)",
+         "b::nvbios::", 1, 2},
+        {"a romof not in the listing", R"(<machine name="b" romof="gone"/>)", "b::::", 1, 2},
+        {"a romof of its own", R"(<machine name="b" romof="b"/>)", "b::::", 1, 2},
+        {"a loop of romof, and a game leading into it",
+         R"(<machine name="a" romof="b"/>
+<machine name="b" romof="c"/>
+<machine name="c" romof="a"/>
+<machine name="d" romof="a"/>)",
+         "a:::: b:::: c:::: d::a::", 3, 2},
+        {"a device named twice by a game",
+         R"(<machine name="a"><device_ref name="vxvoice"/><device_ref name="vxvoice"/></machine>)",
+         "a:::vxvoice:", 0, 2},
+        {"a device listed twice",
+         R"(<machine name="a"><device_ref name="vxvoice"/></machine>
+<machine name="vxvoice" isdevice="yes"><rom name="w"/></machine>)",
+         "a:::vxvoice:", 1, 2},
+        {"devices without ROMs or not in the listing",
+         R"(<machine name="a"><device_ref name="z80"/><device_ref name="gone"/></machine>
+<machine name="z80" isdevice="yes"/>)",
+         "a::::", 0, 2},
+        {"unsafe disk names", R"(<machine name="a">
+<disk name="../../etc/x"/><disk name="sub/x"/><disk name=".."/><disk name=""/><disk/>
+<disk name="a.b"/><disk name="kept"/>
+</machine>)",
+         "a::::a.b,kept", 1, 2},
+        {"a BIOS set of an unsafe name",
+         R"(<machine name="a" romof="../nv"/>
+<machine name="../nv" isbios="yes"/>)",
+         "a::::", 2, 2},
+        {"many at once", R"(<machine name="a" romof="gone"/>
+<machine name="b" cloneof="gone"/>
+<machine name="c"><disk name="/x"/></machine>)",
+         "a:::: b:::: c::::", 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string listing = std::string("<mame>\n") + c.machines + "\n" + supports + "</mame>\n";
+        MameXmlReader reader([](ROMType&&) {});
+        GameFactsTable read;
+        reader.SetFactsHandler([&read](GameFacts&& game) { read.push_back(std::move(game)); });
+        ASSERT_TRUE(reader.Feed(listing.data(), listing.size(), true));
+        SupportSets sets = reader.TakeSupportSets();
+        captureStderr();
+        settleSetLayouts(read, sets, "jvCreateRomFile");
+        std::string said = capturedStderr();
+        EXPECT_EQ(layouts(read), c.layouts);
+        EXPECT_EQ(sets.size(), c.supportSets);
+        if (c.mended == 0)
+            EXPECT_EQ(said, "");
+        else
+            EXPECT_EQ(said,
+                      "jvCreateRomFile: the listing names sets or disks that cannot be used, or "
+                      "lists a set twice (" +
+                          std::to_string(c.mended) +
+                          " in all); the games concerned are taken as their own sets alone\n");
+    }
+}
+
 TEST(GameFactsTest, FileReadsBackWhatWasWrittenTabsAndLineFeedsIncluded) {
     SettingsFolder settings;
     GameFactsTable odd = {facts("vxrallyj", "vxrally", "imperfect", false, true),
