@@ -99,7 +99,11 @@ std::string* VaulterWindow::ShownText(std::string* common) {
 void VaulterWindow::ToggleOwnOptions() {
     int32 index = -1;
     const ROMType* record = m_games.SelectedRecord(&index);
-    if (record == nullptr) return;
+    if (record == nullptr) {
+        // A filter has hidden the game: the box goes back to what the page shows.
+        own_options_check->SetValue(boxValue(!m_ownShown.empty()));
+        return;
+    }
     if (own_options_check->Value() == B_CONTROL_ON) {
         // The game starts from the options shown, the common ones.
         jv::LaunchOptions options;
