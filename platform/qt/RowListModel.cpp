@@ -39,14 +39,15 @@ QPixmap starPixmap(int side) {
     return pixmap;
 }
 
-// Two sliders, each a line with its knob, in the highlight's colour: a
-// shape and a colour that no star has, so that a tagged row reads apart.
+// Two sliders, each a line with its knob, in an orange: a shape and a
+// colour that no star has, so that a tagged row reads apart, and that shows
+// on the selection's highlight as well as on the list's white.
 QPixmap slidersPixmap(int side) {
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor colour = QGuiApplication::palette().color(QPalette::Highlight);
+    const QColor colour(214, 110, 0);
     const double margin = side / 6.0;
     const double knob = side / 4.0;
     const double rows[] = {side / 3.0, side * 2 / 3.0};
