@@ -75,7 +75,12 @@ QIcon marksIcon(bool star, bool sliders) {
         left += side;
     }
     if (sliders) painter.drawPixmap(left, 0, slidersPixmap(side));
-    return QIcon(pixmap);
+    painter.end();
+    QIcon icon(pixmap);
+    // Qt tints a selected row's icon towards the highlight, which would turn
+    // the tag's orange into the highlight's own blue-grey: it stays as drawn.
+    if (sliders) icon.addPixmap(pixmap, QIcon::Selected);
+    return icon;
 }
 
 }  // namespace

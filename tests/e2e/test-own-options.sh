@@ -37,7 +37,7 @@ for control in own sound window; do
     expect "$control is ticked" e2e_wait_ticked "$control"
 done
 e2e_shot mame-config-own
-expect "gale's row is tagged" wait_until 5 e2e_row_tagged 2
+expect "gale's row is tagged, on the highlight too" wait_until 5 e2e_row_tagged 2
 expect "  ... and abyss7's is not" not e2e_row_tagged 0
 ui_double_click $(ui_row_centre 2)
 require "the emulator was started" wait_until 10 e2e_launches_reach 1
@@ -51,6 +51,7 @@ expect "row 0 is selected" e2e_wait_highlighted 0
 for control in own window sound; do
     expect "$control is not ticked for abyss7" e2e_wait_unticked "$control"
 done
+expect "gale's row, no longer selected, is tagged" e2e_row_tagged 2
 e2e_shot mame-config-common
 ui_double_click $(ui_row_centre 0)
 require "the emulator was started again" wait_until 10 e2e_launches_reach 2
@@ -62,6 +63,11 @@ ui_click $(ui_row_centre 2)
 expect "gale shows its own options again" e2e_wait_ticked own
 expect "  ... sound among them" e2e_ticked sound
 e2e_shot tagged-row
+ui_key ctrl+d
+expect "gale, now a favourite, keeps its tag beside the star" \
+    wait_until 5 grep -qxP 'gale\t1\t1\t[0-9]+' "$settings/GameHistory"
+expect "  ... the tag still drawn" e2e_row_tagged 2
+e2e_shot starred-and-tagged
 expect "the window closes with status 0" e2e_ended_well
 expect "JV.cfg keeps the common options" test "$(sed -n '7,13p' "$settings/JV.cfg" | tr '\n' ' ')" = \
     "0 0 0 0 0 800 600 "
