@@ -238,5 +238,6 @@ void VaulterWindow::TakeRebuilt() {
         return;
     }
     m_findBand.ShowRebuilt();
+    EnableRunInWindow();
     m_upkeep.StartVerifying();
 }
