@@ -69,6 +69,7 @@ CommandLine currentCommandLine(const LaunchRequest& request) {
     line.Word(flags[option::kStretch] != 0 ? "-nokeepaspect" : "-keepaspect");
     if (flags[option::kResolution] == 1) line.Resolution(request.xResolution, request.yResolution);
     line.Word(flags[option::kScanlines] != 0 ? "-effect scanlines" : "-effect none");
+    if (request.window) line.Word("-window");
     if (!request.romPath.empty()) {
         line.Word("-rompath");
         line.Quoted(request.romPath);

@@ -15,6 +15,8 @@ struct LaunchRequest {
     int32 options[5] = {0, 0, 0, 0, 0};  // indexed as check_options
     std::string xResolution;
     std::string yResolution;
+    // "-window" for today's MAME; off leaves MAME its own default (full screen).
+    bool window = false;
     // Today's MAME's -rompath and -snapshot_directory; empty leaves MAME its own.
     std::string romPath;
     std::string snapshotPath;
@@ -31,8 +33,9 @@ CommandLine classicCommandLine(const LaunchRequest& request);
 
 // The same choices in the words today's MAME takes: "-sound auto|none",
 // "-nokeepaspect|-keepaspect", no tweak (it has none), the resolution as
-// above, "-effect scanlines|none", then the folders asked for, if any
-// ("-rompath ROMS;<configured> -snapshot_directory SNAP;<configured>").
+// above, "-effect scanlines|none", "-window" when asked for, then the folders
+// asked for, if any ("-rompath ROMS;<configured> -snapshot_directory
+// SNAP;<configured>").
 CommandLine currentCommandLine(const LaunchRequest& request);
 
 // A folder option's value for today's MAME: the folder beside the launcher

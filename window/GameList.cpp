@@ -28,10 +28,12 @@ void GameList::Fill(int32 count, const jv::RomArchives& archives, const jv::RomP
     m_count = std::clamp<int32>(count, 0, static_cast<int32>(m_table.size()));
     m_finder.SetCatalogue(m_table.data(), m_count);
     bool history = m_history.Size() > 0;
+    bool options = m_options != nullptr && m_options->Size() > 0;
     std::vector<std::uint8_t> looks(static_cast<size_t>(m_count), 0);
     // A few threads at a time, each on records of its own.
     std::vector<size_t> bounds = jv::shareBounds(looks.size(), kRowsPerShare, kMostShares);
     std::vector<std::vector<std::pair<int32, std::string>>> tips(bounds.size());
+    std::vector<std::vector<int32>> owned(bounds.size());
     jv::runShares(bounds, [&](size_t k) {
         for (size_t i = bounds[k]; i < bounds[k + 1]; ++i) {
             const ROMType& record = m_table[i];
@@ -40,6 +42,7 @@ void GameList::Fill(int32 count, const jv::RomArchives& archives, const jv::RomP
             if (!present) looks[i] |= jv::GameRowLooks::kGreyed;
             auto row = static_cast<int32>(i);
             m_finder.SetFlag(row, jv::GameFinder::kPresent, present);
+            if (options && m_options->Find(record.name) != nullptr) owned[k].push_back(row);
             const jv::GamePlays* plays = history ? m_history.Find(record.name) : nullptr;
             if (plays == nullptr) continue;
             if (plays->favourite) looks[i] |= jv::GameRowLooks::kMarked;
@@ -50,6 +53,8 @@ void GameList::Fill(int32 count, const jv::RomArchives& archives, const jv::RomP
     m_looks.Reset(m_table.data(), m_count, m_tableKeeper, std::move(looks));
     for (auto& share : tips)
         for (auto& [record, tip] : share) m_looks.SetToolTip(record, std::move(tip));
+    for (const auto& share : owned)
+        for (int32 record : share) ShowGameNotes(record);
 }
 
 void GameList::Replace(RomTable table, int32 count, const jv::RomArchives& archives,
@@ -250,5 +255,17 @@ void GameList::ShowGameNotes(int32 record) {
     if (verdict != m_verdictWords.end()) tip = verdict->second;
     std::string played = plays != nullptr ? jv::playedText(*plays) : std::string();
     if (!tip.empty() && !played.empty()) tip += "\n";
-    m_looks.SetToolTip(record, tip + played);
+    m_looks.SetToolTip(record, WithOwnOptions(record, tip + played));
+}
+
+void GameList::ShowOwnOptions(int32 record) {
+    ShowGameNotes(record);
+    ShowLooks();
+}
+
+std::string GameList::WithOwnOptions(int32 record, std::string tip) {
+    bool own = m_options != nullptr && m_options->Find(Record(record).name) != nullptr;
+    m_looks.Set(record, jv::GameRowLooks::kOwnOptions, own);
+    if (!own) return tip;
+    return tip + (tip.empty() ? "" : "\n") + "Has options of its own";
 }

@@ -18,6 +18,7 @@
 #include <catalogue/ROMType.h>
 #include <settings/FindSettings.h>
 #include <settings/GameHistory.h>
+#include <settings/GameOptions.h>
 #include <window/GameFinder.h>
 #include <window/GameRows.h>
 #include <window/RomArchives.h>
@@ -40,6 +41,9 @@ public:
     void ShowIn(BListView* list, BStringView* status);
     // The favourites and plays, read before the catalogue's rows are made.
     void LoadHistory() { m_history = jv::GameHistory::Load(); }
+    // The games' own options, for their rows' mark and tool tip line; the
+    // window's own, read before the catalogue's rows are made.
+    void UseOptions(const jv::GameOptions* options) { m_options = options; }
 
     // The first `count` records of the table, each shown present or not;
     // the rows are made but not shown.
@@ -103,10 +107,15 @@ public:
     void CountPlay(int32 record);
     // The verdict of the record's set: italic and said in its tool tip when not good.
     void SetVerdict(int32 record, bool good, std::string words);
+    // The row of `record` anew, after its own options came or went.
+    void ShowOwnOptions(int32 record);
 
 private:
     // The star and tool tip of the record's row, shown with the next ShowLooks.
     void ShowGameNotes(int32 record);
+    // `tip` with the line that says the record's game has options of its own,
+    // if it has; its row tagged so.
+    std::string WithOwnOptions(int32 record, std::string tip);
     void SaveHistory(const char* what);
     // Lets the table be replaced while a display may still read the rows of it.
     void RetireTable();
@@ -128,6 +137,7 @@ private:
     jv::GameFinder m_finder;
     jv::FindSettings m_shown;  // what the list shows now
     jv::GameHistory m_history;
+    const jv::GameOptions* m_options = nullptr;
     // What the verdict of a set that is not good says, by record, for its row's tool tip.
     std::unordered_map<int32, std::string> m_verdictWords;
     int32 m_selectedRecord = -1;

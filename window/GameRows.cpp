@@ -34,6 +34,7 @@ public:
         row.enabled = (look & kGreyed) == 0;
         row.italic = (look & kItalic) != 0;
         row.marked = (look & kMarked) != 0;
+        row.tagged = (look & kOwnOptions) != 0;
         if (!m_shared->tips.empty()) {
             auto tip = m_shared->tips.find(record);
             if (tip != m_shared->tips.end()) row.toolTip = tip->second;

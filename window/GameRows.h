@@ -4,9 +4,9 @@
 // of a million games is shown as soon as a list of thirty.
 //
 // GameRowLooks keeps, on the window's thread, how each record's row looks
-// (greyed, italic, starred, its tool tip) and hands the list rows that share
-// those looks. Rows once handed never change: a change of look is made on a
-// copy, and the list is handed new rows.
+// (greyed, italic, starred, tagged for options of its own, its tool tip) and hands the list rows
+// that share those looks. Rows once handed never change: a change of look is made on a copy, and
+// the list is handed new rows.
 #pragma once
 
 #include <SupportDefs.h>
@@ -24,9 +24,10 @@ namespace jv {
 class GameRowLooks {
 public:
     enum Look : std::uint8_t {
-        kGreyed = 1,  // its archive is nowhere to be found
-        kItalic = 2,  // its set was verified and found not good
-        kMarked = 4,  // a favourite
+        kGreyed = 1,      // its archive is nowhere to be found
+        kItalic = 2,      // its set was verified and found not good
+        kMarked = 4,      // a favourite
+        kOwnOptions = 8,  // it launches with options of its own
     };
     // The records a filter shows, in ascending order, each below Count().
     using RowRecords = std::shared_ptr<const std::vector<int32>>;

@@ -111,6 +111,8 @@ void VaulterWindow::LoadSettings(VaulterConfigClass& settings) {
     std::copy(std::begin(settings.check_options), std::end(settings.check_options), check_options);
     x_res_text = settings.x_res_text;
     y_res_text = settings.y_res_text;
+    m_gameOptions = jv::GameOptions::Load();
+    m_games.UseOptions(&m_gameOptions);
 }
 
 // ROMS/ as the start-up reading found it, when it is still the folder at hand
@@ -205,6 +207,12 @@ void VaulterWindow::MessageReceived(BMessage* message) {
             break;
         case jv::code::kSound:
             FlipOption(jv::option::kSound);
+            break;
+        case jv::code::kRunInWindow:
+            ToggleRunInWindow();
+            break;
+        case jv::code::kOwnOptions:
+            ToggleOwnOptions();
             break;
         case jv::code::kFindTyped:
             m_findBand.FindTyped();

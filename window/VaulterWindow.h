@@ -31,8 +31,10 @@
 #include <Window.h>
 #include <catalogue/ROMType.h>
 #include <settings/FindSettings.h>
+#include <settings/GameOptions.h>
 #include <settings/VaulterConfigClass.h>
 #include <window/CatalogueUpkeep.h>
+#include <window/CommandLine.h>
 #include <window/FindBand.h>
 #include <window/GameList.h>
 #include <window/MessageCodes.h>
@@ -113,6 +115,24 @@ private:
     void TakeGatheredFacts();
     void TakeRebuilt();
 
+    // Options of a game's own and "Run in a window" (OwnOptions.cpp).
+    void BuildOwnOptionBoxes(float top);
+    // The selected game's own options on the page, or the common ones.
+    void ShowOptionsOf(const ROMType* record);
+    void ShowOptionControls();
+    void ToggleOwnOptions();
+    void ToggleRunInWindow();
+    // "Run in a window" only for today's MAME: a classic emulator has no such option.
+    void EnableRunInWindow();
+    // What the option controls change: the game's own options, or the common ones.
+    int32* ShownFlags();
+    std::string* ShownText(std::string* common);
+    // After a control changed the game's own options: they are saved at once.
+    void OwnOptionsChanged();
+    void SaveGameOptions();
+    // The options `request`'s game launches with.
+    void FillLaunchOptions(jv::LaunchRequest& request) const;
+
 public:
     // Members, in the order the launcher has always declared them.
     int32 check_options[5] = {0, 0, 0, 0, 0};
@@ -156,6 +176,9 @@ public:
     BCheckBox* machines_check = nullptr;
     BCheckBox* favourites_check = nullptr;
 
+    BCheckBox* window_check = nullptr;       // "Run in a window"
+    BCheckBox* own_options_check = nullptr;  // "Use these options for this game only"
+
 private:
     GameList m_games{romTable};
     CatalogueUpkeep m_upkeep{m_games, *this};
@@ -165,4 +188,9 @@ private:
     // Non-zero from a game's start until the window's queue has caught up
     // with what arrived while it ran: the rounds through the queue still to go.
     int m_gameRounds = 0;
+    jv::GameOptions m_gameOptions;
+    // The game whose own options the page shows, and they; an empty name
+    // while it shows the common ones.
+    std::string m_ownShown;
+    jv::LaunchOptions m_own;
 };

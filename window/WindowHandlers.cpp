@@ -32,6 +32,7 @@ void VaulterWindow::ShowSelection(BMessage* message) {
     if (message->FindInt32("index", &posted) == B_OK && posted < 0) return;
     int32 index = -1;
     const ROMType* record = m_games.SelectedRecord(&index);
+    ShowOptionsOf(record);
     if (record == nullptr) return;
     m_games.NoteSelected(index);
     // The same game again under a new filter: the status line keeps the count.
@@ -119,9 +120,7 @@ void VaulterWindow::Launch() {
     jv::LaunchRequest request;
     request.program = emulator_program;
     request.romName = record->name;
-    std::copy(std::begin(check_options), std::end(check_options), request.options);
-    request.xResolution = x_res_text;
-    request.yResolution = y_res_text;
+    FillLaunchOptions(request);
     jv::EmulatorKind kind = jv::EmulatorKind::Classic;
     if (emulator_program == jv::kMameProgram) {
         jv::EmulatorSetup setup = jv::emulatorSetup(folder);
@@ -168,21 +167,27 @@ void VaulterWindow::TellOutcome(const std::string& outcome) {
 
 void VaulterWindow::ChooseEmulator(const char* program) {
     emulator_program = program;
+    EnableRunInWindow();
 }
 
 void VaulterWindow::FlipOption(int option) {
-    check_options[option] = check_options[option] == 0 ? 1 : 0;
+    int32* flags = ShownFlags();
+    flags[option] = flags[option] == 0 ? 1 : 0;
+    OwnOptionsChanged();
 }
 
 void VaulterWindow::ToggleResolution() {
-    bool forced = check_options[jv::option::kResolution] == 0;
+    int32* flags = ShownFlags();
+    bool forced = flags[jv::option::kResolution] == 0;
     x_res->SetEnabled(forced);
     y_res->SetEnabled(forced);
-    check_options[jv::option::kResolution] = forced ? 1 : 0;
+    flags[jv::option::kResolution] = forced ? 1 : 0;
+    OwnOptionsChanged();
 }
 
 void VaulterWindow::TakeResolutionText(BTextControl* field, std::string* text) {
-    *text = field->Text();
+    *ShownText(text) = field->Text();
+    OwnOptionsChanged();
 }
 
 void VaulterWindow::FindToList() {
@@ -233,5 +238,6 @@ void VaulterWindow::TakeRebuilt() {
         return;
     }
     m_findBand.ShowRebuilt();
+    EnableRunInWindow();
     m_upkeep.StartVerifying();
 }

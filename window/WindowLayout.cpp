@@ -143,6 +143,7 @@ void VaulterWindow::BuildMamePage() {
                                    jv::code::kStretch, jv::option::kStretch);
     sound_check = AddOptionCheck(nextRow(0, width), "sound_check", "Sound", jv::code::kSound,
                                  jv::option::kSound);
+    BuildOwnOptionBoxes(row.bottom + 10);
 }
 
 void VaulterWindow::AddTabs() {

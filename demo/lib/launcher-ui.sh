@@ -250,6 +250,8 @@ ui_mame_control() {
         scanlines) printf '%s %s\n' $((px + 7)) $((py + 112)) ;;
         stretch) printf '%s %s\n' $((px + 7)) $((py + 138)) ;;
         sound) printf '%s %s\n' $((px + 7)) $((py + 164)) ;;
+        window) printf '%s %s\n' $((px + 7)) $((py + 190)) ;;
+        own) printf '%s %s\n' $((px + 7)) $((py + 226)) ;;
         *) return 1 ;;
     esac
 }

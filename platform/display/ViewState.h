@@ -41,6 +41,7 @@ struct RowView {
     bool enabled = true;
     bool italic = false;
     bool marked = false;  // shown with a star before its text
+    bool tagged = false;  // shown with a mark of its own, apart from the star
     bool operator==(const RowView&) const = default;
 };
 

@@ -96,6 +96,8 @@ ListWidget::ListWidget(ViewId id, QWidget* parent, InputSink& input)
     m_model = new RowListModel(palette().color(QPalette::Disabled, QPalette::Text), this);
     setModel(m_model);
     setItemDelegate(new CountingDelegate(m_rowsDrawn, this));
+    // Room for a row's two marks at their own size, never squeezed into one.
+    setIconSize(QSize(2 * rowMarkSide(), rowMarkSide()));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // One row height for all rows keeps layout and scrolling cheap with 40,000 of them.

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPalette>
+#include <QPen>
 #include <QPixmap>
 #include <algorithm>
 
@@ -22,17 +23,64 @@ RowListModel::RowListModel(QColor disabledText, QObject* parent)
 
 RowListModel::~RowListModel() = default;
 
+int rowMarkSide() {
+    return QFontMetrics(QGuiApplication::font()).height();
+}
+
 namespace {
 
 // A star as wide as a line of text is high, in the text's own colour.
-QIcon starIcon() {
-    int side = QFontMetrics(QGuiApplication::font()).height();
+QPixmap starPixmap(int side) {
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setPen(QGuiApplication::palette().color(QPalette::Text));
     painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::fromUtf8("\u2605"));
-    return QIcon(pixmap);
+    return pixmap;
+}
+
+// Two sliders, each a line with its knob, in an orange: a shape and a
+// colour that no star has, so that a tagged row reads apart, and that shows
+// on the selection's highlight as well as on the list's white.
+QPixmap slidersPixmap(int side) {
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor colour(214, 110, 0);
+    const double margin = side / 6.0;
+    const double knob = side / 4.0;
+    const double rows[] = {side / 3.0, side * 2 / 3.0};
+    const double knobs[] = {side * 0.35, side * 0.65};
+    for (int i = 0; i < 2; ++i) {
+        painter.setPen(QPen(colour, std::max(1.0, side / 10.0)));
+        painter.drawLine(QPointF(margin, rows[i]), QPointF(side - margin, rows[i]));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(QPointF(knobs[i], rows[i]), knob / 2, knob / 2);
+    }
+    return pixmap;
+}
+
+// The row's marks side by side, the star first; a row with one mark has a
+// square icon, so that it takes no more room than the star alone always did.
+QIcon marksIcon(bool star, bool sliders) {
+    int side = rowMarkSide();
+    QPixmap pixmap(side * ((star ? 1 : 0) + (sliders ? 1 : 0)), side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    int left = 0;
+    if (star) {
+        painter.drawPixmap(left, 0, starPixmap(side));
+        left += side;
+    }
+    if (sliders) painter.drawPixmap(left, 0, slidersPixmap(side));
+    painter.end();
+    QIcon icon(pixmap);
+    // Qt tints a selected row's icon towards the highlight, which would turn
+    // the tag's orange into the highlight's own blue-grey: it stays as drawn.
+    if (sliders) icon.addPixmap(pixmap, QIcon::Selected);
+    return icon;
 }
 
 }  // namespace
@@ -77,10 +125,12 @@ QVariant RowListModel::data(const QModelIndex& index, int role) const {
             return {};
         case kEnabledRole:
             return row.enabled;
-        case Qt::DecorationRole:
-            if (!row.marked) return {};
-            if (!m_star.isValid()) m_star = starIcon();
-            return m_star;
+        case Qt::DecorationRole: {
+            if (!row.marked && !row.tagged) return {};
+            QVariant& icon = m_marks[(row.marked ? 1 : 0) + (row.tagged ? 2 : 0)];
+            if (!icon.isValid()) icon = marksIcon(row.marked, row.tagged);
+            return icon;
+        }
         default:
             return {};
     }

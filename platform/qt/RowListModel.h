@@ -13,6 +13,10 @@
 
 namespace jv::qt {
 
+// The side of one row mark: a line of text's height. A row's icon holds up
+// to two marks side by side.
+int rowMarkSide();
+
 class RowListModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -44,8 +48,9 @@ private:
     std::shared_ptr<const RowSource> m_rows;
     int m_offered = 0;  // the rows the view has: the first of m_rows
     QColor m_disabledText;
-    QFont m_italicFont;       // the list's own font, but italic
-    mutable QVariant m_star;  // drawn the first time a marked row is shown
+    QFont m_italicFont;  // the list's own font, but italic
+    // The icons of the star, the tag and both, drawn the first time a row shows them.
+    mutable QVariant m_marks[4];
 };
 
 }  // namespace jv::qt

@@ -327,3 +327,45 @@ TEST_F(QtWidgetsTest, AClosedWindowTakesItsWidgetsAlong) {
 
 }  // namespace
 }  // namespace jv::test
+
+namespace jv::test {
+namespace {
+
+// Rows with each combination of the star and the tag.
+class MarkedRows final : public RowSource {
+public:
+    int32 Count() const override { return 4; }
+    RowView Row(int32 index) const override {
+        RowView row;
+        row.text = "Row";
+        row.marked = (index & 1) != 0;
+        row.tagged = (index & 2) != 0;
+        return row;
+    }
+};
+
+TEST(RowMarksTest, TheTagIsDrawnApartFromTheStarAndBesideItWhenARowHasBoth) {
+    qt::RowListModel model(Qt::gray);
+    model.SetRows(std::make_shared<MarkedRows>());
+    auto icon = [&](int row) { return model.index(row, 0).data(Qt::DecorationRole); };
+    EXPECT_FALSE(icon(0).isValid());
+    const int side = qt::rowMarkSide();
+    auto image = [&](int row, int width) {
+        QIcon shown = icon(row).value<QIcon>();
+        EXPECT_EQ(shown.availableSizes(), QList<QSize>{QSize(width, side)});
+        return shown.pixmap(QSize(width, side)).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    QImage star = image(1, side);
+    QImage tag = image(2, side);
+    QImage both = image(3, 2 * side);
+    EXPECT_NE(star, tag);
+    // A blank mark would pass the comparisons below as well.
+    QImage blank(tag.size(), tag.format());
+    blank.fill(Qt::transparent);
+    EXPECT_NE(tag, blank);
+    EXPECT_EQ(both.copy(0, 0, side, side), star);
+    EXPECT_EQ(both.copy(side, 0, side, side), tag);
+}
+
+}  // namespace
+}  // namespace jv::test

@@ -20,6 +20,7 @@ struct LineCase {
     const char* shell;
     const char* romPath = "";
     const char* snapshotPath = "";
+    bool window = false;  // "Run in a window"
 };
 void PrintTo(const LineCase& c, std::ostream* out) {
     *out << c.name;
@@ -82,6 +83,28 @@ const LineCase kLines[] = {
      "2",
      "mame64 demo1 -nosound -nostretch -notweak -noscanlines",
      "mame64 'demo1' -nosound -nostretch -notweak -noscanlines"},
+    {"ClassicMameLeavesOutTheWindowAskedFor",
+     classicCommandLine,
+     "mame",
+     {0, 0, 1, 0, 1},
+     "800",
+     "600",
+     "mame demo1 -sound -nostretch -notweak -scanlines",
+     "mame 'demo1' -sound -nostretch -notweak -scanlines",
+     "",
+     "",
+     true},
+    {"XmameLeavesOutTheWindowAskedFor",
+     classicCommandLine,
+     "xmame.SDL",
+     {0, 0, 0, 0, 0},
+     "800",
+     "600",
+     "xmame.SDL demo1 -nosound -noscanlines",
+     "xmame.SDL 'demo1' -nosound -noscanlines",
+     "",
+     "",
+     true},
 };
 
 class CommandLineTest : public ::testing::TestWithParam<LineCase> {};
@@ -96,6 +119,7 @@ TEST_P(CommandLineTest, PrintsThePlainLineAndQuotesTheShellOne) {
     request.yResolution = c.y;
     request.romPath = c.romPath;
     request.snapshotPath = c.snapshotPath;
+    request.window = c.window;
     CommandLine line = c.build(request);
     EXPECT_EQ(line.printed, c.printed);
     EXPECT_EQ(line.shell, c.shell);
@@ -143,6 +167,30 @@ const LineCase kCurrentLines[] = {
      "mame 'demo1' -sound none -keepaspect -effect none -snapshot_directory 'SNAP;/home/it'\\''s'",
      "",
      "SNAP;/home/it's"},
+    {"InAWindow",
+     currentCommandLine,
+     "mame",
+     {0, 0, 0, 0, 1},
+     "800",
+     "600",
+     "mame demo1 -sound auto -keepaspect -effect none -window",
+     "mame 'demo1' -sound auto -keepaspect -effect none -window",
+     "",
+     "",
+     true},
+    {"InAWindowAheadOfTheFolders",
+     currentCommandLine,
+     "mame",
+     {0, 1, 1, 0, 0},
+     "640",
+     "480",
+     "mame demo1 -sound none -keepaspect -resolution 640x480 -effect scanlines -window -rompath "
+     "ROMS -snapshot_directory SNAP",
+     "mame 'demo1' -sound none -keepaspect -resolution '640'x'480' -effect scanlines -window "
+     "-rompath 'ROMS' -snapshot_directory 'SNAP'",
+     "ROMS",
+     "SNAP",
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Classic, CommandLineTest, ::testing::ValuesIn(kLines),
