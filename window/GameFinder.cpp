@@ -77,6 +77,8 @@ void GameFinder::SetCatalogue(const ROMType* records, int32 count) {
     m_flags.assign(static_cast<size_t>(m_count), 0);
     m_needs.assign(static_cast<size_t>(m_count), PlayNeeds());
     m_categories.clear();
+    // A pick is by record: the new records need one of their own.
+    m_narrowing.picked.reset();
     m_text.clear();
     m_textStart.clear();
 }

@@ -33,6 +33,7 @@
 #include <settings/FindSettings.h>
 #include <settings/VaulterConfigClass.h>
 #include <window/CatalogueUpkeep.h>
+#include <window/CategoryPicker.h>
 #include <window/FindBand.h>
 #include <window/GameList.h>
 #include <window/MessageCodes.h>
@@ -79,6 +80,8 @@ private:
     void BuildLaunchBox(BRect listFrame, int32 emulatorChoice);
     void BuildInfoPage();
     void BuildMamePage();
+    // The category picker, its boxes and the cabinet's editor (PickerLayout.cpp).
+    void BuildPickerPage();
     void AddTabs();
     BCheckBox* AddOptionCheck(BRect frame, const char* name, const char* label, uint32 code,
                               int option);
@@ -156,10 +159,15 @@ public:
     BCheckBox* machines_check = nullptr;
     BCheckBox* favourites_check = nullptr;
 
+    VaulterTab* picker_tab = nullptr;
+    BTab* picker_tab_item = nullptr;
+    CategoryPicker::Views picker_views;
+
 private:
     GameList m_games{romTable};
     CatalogueUpkeep m_upkeep{m_games, *this};
     FindBand m_findBand{m_games, m_upkeep};
+    CategoryPicker m_picker{m_games, m_upkeep};
     jv::ScreenshotDecoder m_screenshots{
         [window = Messenger()] { window.SendMessage(jv::code::kScreenshotDecoded); }};
     // Non-zero from a game's start until the window's queue has caught up

@@ -222,6 +222,7 @@ void VaulterWindow::ToggleFavourite(BMessage* message) {
 
 void VaulterWindow::TakeGatheredFacts() {
     m_upkeep.TakeGatheredFacts();
+    m_picker.ShowGatheredFacts();
     m_findBand.ShowGatheredFacts();
 }
 
@@ -232,6 +233,7 @@ void VaulterWindow::TakeRebuilt() {
             status_view->SetText(("Game list not rebuilt: " + outcome.failure).c_str());
         return;
     }
+    m_picker.CatalogueReplaced();
     m_findBand.ShowRebuilt();
     m_upkeep.StartVerifying();
 }
