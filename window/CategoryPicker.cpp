@@ -56,7 +56,8 @@ void CategoryPicker::ShowRestored() {
 const std::vector<jv::CategoryFileEntry>& CategoryPicker::Files() {
     if (!m_listed) {
         m_listed = true;
-        m_files = jv::listCategoryFiles(m_upkeep.Setup().ui.categoryPaths);
+        m_files =
+            jv::listCategoryFiles(m_foldersGiven ? m_folders : m_upkeep.Setup().ui.categoryPaths);
     }
     return m_files;
 }

@@ -45,6 +45,11 @@ public:
     CategoryPicker(GameList& games, CatalogueUpkeep& upkeep) : m_games(games), m_upkeep(upkeep) {}
 
     void LoadSettings() { m_settings = jv::loadCabinetSettings(&m_fileExisted); }
+    // Folders to look in instead of MAME's categorypath, before the page is first shown.
+    void UseFolders(std::vector<std::string> folders) {
+        m_folders = std::move(folders);
+        m_foldersGiven = true;
+    }
     const jv::CabinetSettings& Restored() const { return m_settings; }
     void ShowIn(const Views& views);
     // The boxes as they were left, before the find band shows the list.
@@ -89,6 +94,8 @@ private:
     jv::CabinetSettings m_settings;
     bool m_fileExisted = false;
     bool m_listed = false;
+    std::vector<std::string> m_folders;
+    bool m_foldersGiven = false;
     std::vector<jv::CategoryFileEntry> m_files;
     std::map<std::string, jv::CategoryFile> m_read;  // by path
     int32 m_pickedFile = -1;                         // into m_files

@@ -67,6 +67,12 @@ public:
         return m_screenshots.WaitUntilTaken(watchdog);
     }
 
+    // For tests, on the window's thread before the "Filters" page is first
+    // shown: the category files are looked for in `folders`.
+    void UseCategoryFolders(std::vector<std::string> folders) {
+        m_picker.UseFolders(std::move(folders));
+    }
+
 private:
     // Start-up (VaulterWindow.cpp).
     void LoadSettings(VaulterConfigClass& settings);
