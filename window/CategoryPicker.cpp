@@ -4,8 +4,10 @@
 #include <HostPath.h>
 #include <SideFile.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -94,8 +96,14 @@ void CategoryPicker::FilePicked() {
     m_pickedValue = -1;
     const jv::CategoryFile& file = FileNamed(m_files[static_cast<size_t>(row)]);
     m_views.values->MakeEmpty();
+    // Shown in alphabetical order, whatever order the file has them in.
+    m_valueOrder.resize(file.Values().size());
+    std::iota(m_valueOrder.begin(), m_valueOrder.end(), 0u);
+    std::sort(m_valueOrder.begin(), m_valueOrder.end(),
+              [&](uint32_t a, uint32_t b) { return file.Values()[a] < file.Values()[b]; });
     std::vector<BListItem*> rows{new BStringItem(kAllValues)};
-    for (const std::string& value : file.Values()) rows.push_back(new BStringItem(value.c_str()));
+    for (uint32_t value : m_valueOrder)
+        rows.push_back(new BStringItem(file.Values()[value].c_str()));
     m_views.values->AddList(rows);
     m_views.values->Select(0);
     ShowNarrowed();
@@ -104,7 +112,10 @@ void CategoryPicker::FilePicked() {
 void CategoryPicker::ValuePicked() {
     int32 row = m_views.values->CurrentSelection(0);
     if (row < 0 || m_pickedFile < 0) return;
-    int32 value = row - 1;  // the first row is every value
+    // The first row is every value.
+    int32 value = row == 0 || row > static_cast<int32>(m_valueOrder.size())
+                      ? -1
+                      : static_cast<int32>(m_valueOrder[static_cast<size_t>(row - 1)]);
     if (value == m_pickedValue) return;
     m_pickedValue = value;
     ShowNarrowed();

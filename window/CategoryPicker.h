@@ -100,5 +100,6 @@ private:
     std::map<std::string, jv::CategoryFile> m_read;  // by path
     int32 m_pickedFile = -1;                         // into m_files
     int32 m_pickedValue = -1;                        // into its values
+    std::vector<uint32_t> m_valueOrder;              // the values' rows, by value
     bool m_textsApplied = false;
 };

@@ -47,7 +47,7 @@ void VaulterWindow::BuildPickerPage() {
     picker_tab->AddChild(views.computers);
     picker_tab->AddChild(views.fits);
 
-    BRect cabinetFrame(5, 212, width, picker_tab->Bounds().bottom - 5);
+    BRect cabinetFrame(5, 212, width, 212 + 150);
     auto* cabinet = new BBox(cabinetFrame, "jvCabinetBox", kLeftTop, B_WILL_DRAW | B_FRAME_EVENTS,
                              B_FANCY_BORDER);
     cabinet->SetLabel("My cabinet");

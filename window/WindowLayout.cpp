@@ -160,7 +160,7 @@ void VaulterWindow::AddTabs() {
     picker_tab_item = new BTab();
     tab_view->AddTab(picker_tab, picker_tab_item);
     picker_tab_item->SetLabel("Filters");
-    picker_tab->SetViewColor(155, 245, 155, 0);
+    picker_tab->SetViewColor(155, 235, 155, 0);
 }
 
 void VaulterWindow::BuildFindBand(const jv::FindSettings& shown) {

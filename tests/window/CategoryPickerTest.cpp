@@ -82,9 +82,12 @@ TEST_F(CategoryPickerTest, AFileThenOneOfItsValuesNarrowsTheList) {
     user.ClickRow(window, window->picker_views.files, 0);
     settle(window);
     EXPECT_EQ(rowsOf(window, "jvCategoryValues"),
-              (Rows{"All", "Shooter / Flying Vertical", "Maze / Collect", "Shooter / Gallery"}));
+              (Rows{"All", "Maze / Collect", "Shooter / Flying Vertical", "Shooter / Gallery"}));
     EXPECT_EQ(rowsOf(window, "jvListView").size(), 4u);
     user.ClickRow(window, window->picker_views.values, 2);
+    settle(window);
+    EXPECT_EQ(rowsOf(window, "jvListView"), (Rows{"Astro Bonanza"}));
+    user.ClickRow(window, window->picker_views.values, 1);
     settle(window);
     EXPECT_EQ(rowsOf(window, "jvListView"), (Rows{"Gem Cave Panic"}));
     user.ClickRow(window, window->picker_views.values, 0);
