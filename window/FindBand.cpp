@@ -20,7 +20,7 @@ void FindBand::ShowIn(const Views& views) {
 }
 
 void FindBand::ShowFound(const jv::FindSettings& found) {
-    if (!found.IsActive()) {
+    if (!found.IsActive() && !m_games.Narrows()) {
         m_games.ShowAll(found);
         return;
     }

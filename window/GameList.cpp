@@ -147,7 +147,7 @@ void GameList::Show(const jv::FindSettings& wanted) {
     int32 keep = RecordOfRow(m_list->CurrentSelection(0));
     if (keep < 0) keep = m_selectedRecord;
     m_shown = wanted;
-    bool filtering = wanted.IsActive();
+    bool filtering = wanted.IsActive() || m_finder.Narrows();
     auto records = std::make_shared<std::vector<int32>>();
     if (filtering) *records = m_finder.Matching(wanted);
     // The same rows again: the list keeps its picture, its selection and its place.
@@ -203,6 +203,7 @@ void GameList::ApplyFacts(const jv::GameFactsTable& facts) {
         m_finder.SetFlag(i, jv::GameFinder::kClone, game.IsClone());
         m_finder.SetFlag(i, jv::GameFinder::kMachine,
                          game.mechanical || game.bios || !game.Works());
+        m_finder.SetPlayNeeds(i, game);
     }
 }
 

@@ -102,6 +102,13 @@ public:
     void MarkPresent(int32 record);
     // The clone and machine facts, one a record in catalogue order.
     void ApplyFacts(const jv::GameFactsTable& facts);
+    // Each record's category text for the find words, in catalogue order.
+    void SetCategoryTexts(std::vector<std::string> texts) {
+        m_finder.SetCategoryTexts(std::move(texts));
+    }
+    // What the picker keeps of the list beside the find; shown by the next Show.
+    void SetNarrowing(jv::FindNarrowing narrowing) { m_finder.SetNarrowing(std::move(narrowing)); }
+    bool Narrows() const { return m_finder.Narrows(); }
     bool IsFavourite(int32 record) const;
     void ToggleFavourite(int32 record);
     void CountPlay(int32 record);

@@ -52,6 +52,7 @@ VaulterWindow::VaulterWindow(BRect frame, std::future<jv::StartupData> startup)
     std::future<jv::RomPathSets> sets = ReadRomPaths(asked, std::move(ahead.romPaths));
     m_games.LoadHistory();
     m_findBand.LoadSettings();
+    m_picker.LoadSettings();
     jvPopulateRoms(romTable, std::move(ahead.catalogue));
     m_games.Fill(count, archives.get(), sets.get());
     game_view->AddChild(scroll_view);
@@ -59,6 +60,8 @@ VaulterWindow::VaulterWindow(BRect frame, std::future<jv::StartupData> startup)
     m_upkeep.LookForFacts();
     m_findBand.ShowIn(
         {find_field, available_check, favourites_check, clones_check, machines_check});
+    m_picker.ShowIn(picker_views);
+    m_picker.ShowRestored();
     AddShortcut('r', B_COMMAND_KEY, new BMessage(jv::code::kRebuildList));
     m_findBand.ShowRestored();
     m_games.SelectSaved(settings.selected_rom);
@@ -69,6 +72,10 @@ VaulterWindow::VaulterWindow(BRect frame, std::future<jv::StartupData> startup)
     list_view->MakeFocus();
     // Once the window shows.
     PostTask([this] { m_upkeep.StartVerifying(); });
+    // Words kept from last time match the categories once the window shows.
+    PostTask([this] {
+        if (m_picker.FindWanted(find_field->Text())) m_findBand.ShowRebuilt();
+    });
     // The user's own files that could not be read, and the emulator's questions
     // that went unanswered, are said once, after the start-up texts.
     std::string notices;
@@ -215,6 +222,7 @@ void VaulterWindow::MessageReceived(BMessage* message) {
             ToggleOwnOptions();
             break;
         case jv::code::kFindTyped:
+            m_picker.FindWanted(find_field->Text());
             m_findBand.FindTyped();
             break;
         case jv::code::kClearFind:
@@ -231,6 +239,19 @@ void VaulterWindow::MessageReceived(BMessage* message) {
         case jv::code::kHideMachines:
         case jv::code::kFavouritesOnly:
             m_findBand.FilterBoxClicked();
+            break;
+        case jv::code::kCategoryFilePicked:
+            m_picker.FilePicked();
+            break;
+        case jv::code::kCategoryValuePicked:
+            m_picker.ValuePicked();
+            break;
+        case jv::code::kHideComputers:
+        case jv::code::kFitsCabinet:
+            m_picker.BoxClicked();
+            break;
+        case jv::code::kCabinetChanged:
+            m_picker.ProfileChanged();
             break;
         case jv::code::kRowMenu:
             ShowRowMenu(message);
@@ -259,6 +280,9 @@ void VaulterWindow::DispatchMessage(BMessage* message, BHandler* target) {
     // The tab view applies the user's choice of page itself; the page shown
     // is brought up to date here, whatever message chose it.
     if (tab_view != nullptr && tab_view->Selection() != page) ShowChosenPage();
+    if (tab_view != nullptr && tab_view->Selection() != page &&
+        tab_view->TabAt(tab_view->Selection()) == picker_tab_item)
+        m_picker.PageShown();
 }
 
 bool VaulterWindow::QuitRequested() {
@@ -269,6 +293,7 @@ bool VaulterWindow::QuitRequested() {
     config.frame_bottom = frame.bottom;
     config.selected_rom = m_games.SavedSelection();
     m_findBand.SaveSettings();
+    m_picker.SaveSettings();
     config.emulator_choice = emulator_program == "mame" ? 0 : 1;
     for (int i = 0; i < jv::option::kCount; ++i) {
         std::string index = std::to_string(i);

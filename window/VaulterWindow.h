@@ -35,6 +35,7 @@
 #include <settings/VaulterConfigClass.h>
 #include <window/CatalogueUpkeep.h>
 #include <window/CommandLine.h>
+#include <window/CategoryPicker.h>
 #include <window/FindBand.h>
 #include <window/GameList.h>
 #include <window/MessageCodes.h>
@@ -68,6 +69,12 @@ public:
         return m_screenshots.WaitUntilTaken(watchdog);
     }
 
+    // For tests, on the window's thread before the "Filters" page is first
+    // shown: the category files are looked for in `folders`.
+    void UseCategoryFolders(std::vector<std::string> folders) {
+        m_picker.UseFolders(std::move(folders));
+    }
+
 private:
     // Start-up (VaulterWindow.cpp).
     void LoadSettings(VaulterConfigClass& settings);
@@ -81,6 +88,8 @@ private:
     void BuildLaunchBox(BRect listFrame, int32 emulatorChoice);
     void BuildInfoPage();
     void BuildMamePage();
+    // The category picker, its boxes and the cabinet's editor (PickerLayout.cpp).
+    void BuildPickerPage();
     void AddTabs();
     BCheckBox* AddOptionCheck(BRect frame, const char* name, const char* label, uint32 code,
                               int option);
@@ -178,11 +187,15 @@ public:
 
     BCheckBox* window_check = nullptr;       // "Run in a window"
     BCheckBox* own_options_check = nullptr;  // "Use these options for this game only"
+    VaulterTab* picker_tab = nullptr;
+    BTab* picker_tab_item = nullptr;
+    CategoryPicker::Views picker_views;
 
 private:
     GameList m_games{romTable};
     CatalogueUpkeep m_upkeep{m_games, *this};
     FindBand m_findBand{m_games, m_upkeep};
+    CategoryPicker m_picker{m_games, m_upkeep};
     jv::ScreenshotDecoder m_screenshots{
         [window = Messenger()] { window.SendMessage(jv::code::kScreenshotDecoded); }};
     // Non-zero from a game's start until the window's queue has caught up

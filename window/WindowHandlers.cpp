@@ -227,6 +227,7 @@ void VaulterWindow::ToggleFavourite(BMessage* message) {
 
 void VaulterWindow::TakeGatheredFacts() {
     m_upkeep.TakeGatheredFacts();
+    m_picker.ShowGatheredFacts();
     m_findBand.ShowGatheredFacts();
 }
 
@@ -237,6 +238,7 @@ void VaulterWindow::TakeRebuilt() {
             status_view->SetText(("Game list not rebuilt: " + outcome.failure).c_str());
         return;
     }
+    m_picker.CatalogueReplaced();
     m_findBand.ShowRebuilt();
     EnableRunInWindow();
     m_upkeep.StartVerifying();

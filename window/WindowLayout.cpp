@@ -46,6 +46,7 @@ void VaulterWindow::BuildViews(const VaulterConfigClass& settings) {
         B_FULL_UPDATE_ON_RESIZE | B_WILL_DRAW | B_NAVIGABLE_JUMP | B_FRAME_EVENTS | B_NAVIGABLE);
     BuildInfoPage();
     BuildMamePage();
+    BuildPickerPage();
     AddTabs();
     game_view->AddChild(tab_view);
 }
@@ -156,6 +157,11 @@ void VaulterWindow::AddTabs() {
     tab_view->AddTab(mame_tab, mame_tab_item);
     mame_tab_item->SetLabel("Mame Config");
     mame_tab->SetViewColor(155, 245, 155, 0);
+
+    picker_tab_item = new BTab();
+    tab_view->AddTab(picker_tab, picker_tab_item);
+    picker_tab_item->SetLabel("Filters");
+    picker_tab->SetViewColor(155, 235, 155, 0);
 }
 
 void VaulterWindow::BuildFindBand(const jv::FindSettings& shown) {

@@ -15,10 +15,11 @@
 
 readonly UI_WINDOW_TITLE="Joyvault Version 1.0"
 readonly UI_ALERT_TITLE="romalert"
-# The view colours of the game view and of the two tab pages.
+# The view colours of the game view and of the three tab pages.
 readonly UI_GAME_VIEW_COLOUR="155 155 255"
 readonly UI_INFO_PAGE_COLOUR="155 255 155"
 readonly UI_MAME_PAGE_COLOUR="155 245 155"
+readonly UI_FILTERS_PAGE_COLOUR="155 235 155"
 readonly UI_LIST_FRAME="10 10 191 471"
 readonly UI_TAB_VIEW_FRAME="220 100 473 413"
 readonly UI_SCREEN_BOX_SIZE="224 256"
@@ -173,17 +174,33 @@ ui_wait_page() {
     "$JV_SCREEN" wait $(($2 * 1000)) count screen "$tx" "$ty" "$tw" "$th" $1 0 -ge 10000 >/dev/null
 }
 
-# ui_tab_centre INDEX: prints a point on tab 0 ("Game Info") or 1 ("Mame
-# Config"). The two tabs touch, so only the ends of the tab bar are found:
-# the stretch unlike the game view along a line a few pixels under its top.
+# ui_tab_centre INDEX: prints a point on tab 0 ("Game Info"), 1 ("Mame
+# Config") or 2 ("Filters"). The tabs touch, so they are told apart by their
+# labels: along a line through the labels, the stretches darker than any tab's
+# face but a pixel wide (where two tabs meet), with a gap wider than a
+# blank between one label and the next.
 ui_tab_centre() {
     local tx ty tw th
     read -r tx ty tw th <<<"$UI_TAB_VIEW_FRAME"
-    read -r tx ty < <(ui_at "$tx" $((ty + 8)))
-    "$JV_SCREEN" stretches screen "$tx" "$ty" "$tw" 1 $UI_GAME_VIEW_COLOUR 0 |
-        awk -v y="$ty" -v want="$1" '{
-            if (want == 0) print $1 + 12, y
-            else if (want == 1) print $1 + $2 - 12, y
+    local bx by
+    read -r bx by < <(ui_at "$tx" $((ty + 8)))
+    local bar_start bar_length
+    read -r bar_start bar_length < <("$JV_SCREEN" stretches screen "$bx" "$by" "$tw" 1 \
+        $UI_GAME_VIEW_COLOUR 0 | awk '{ print $1, $2 }')
+    [ -n "$bar_length" ] || return 1
+    local ly=$((by + 5))
+    "$JV_SCREEN" stretches screen $((bar_start + 3)) "$ly" $((bar_length - 6)) 1 \
+        234 234 234 30 |
+        awk -v y="$ly" -v want="$1" '{
+            label = -1
+            for (i = 1; i < NF; i += 2) {
+                # A stretch one pixel wide is where two tabs meet.
+                if ($(i + 1) < 2) continue
+                if (label < 0 || $i - end > 12) { label++; first[label] = $i }
+                end = $i + $(i + 1)
+                last[label] = end
+            }
+            if (want <= label) print int((first[want] + last[want]) / 2), y
         }'
 }
 
