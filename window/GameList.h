@@ -103,6 +103,8 @@ public:
     void CountPlay(int32 record);
     // The verdict of the record's set: italic and said in its tool tip when not good.
     void SetVerdict(int32 record, bool good, std::string words);
+    // MAME's words on the record's set when its verdict was not good; empty otherwise.
+    std::string VerdictWords(int32 record) const;
 
 private:
     // The star and tool tip of the record's row, shown with the next ShowLooks.

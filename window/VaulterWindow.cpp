@@ -60,6 +60,7 @@ VaulterWindow::VaulterWindow(BRect frame, std::future<jv::StartupData> startup)
     m_findBand.ShowIn(
         {find_field, available_check, favourites_check, clones_check, machines_check});
     AddShortcut('r', B_COMMAND_KEY, new BMessage(jv::code::kRebuildList));
+    AddKeys();
     m_findBand.ShowRestored();
     m_games.SelectSaved(settings.selected_rom);
     AddChild(status_view);
@@ -239,6 +240,12 @@ void VaulterWindow::MessageReceived(BMessage* message) {
         case jv::code::kScreenshotDecoded:
             TakeScreenshot();
             break;
+        case jv::code::kShowKeys:
+            ShowKeys();
+            break;
+        case jv::code::kSelectedRowMenu:
+            ShowSelectedRowMenu();
+            break;
         default:
             BWindow::MessageReceived(message);
             break;
@@ -251,6 +258,7 @@ void VaulterWindow::DispatchMessage(BMessage* message, BHandler* target) {
     // The tab view applies the user's choice of page itself; the page shown
     // is brought up to date here, whatever message chose it.
     if (tab_view != nullptr && tab_view->Selection() != page) ShowChosenPage();
+    if (status_view != nullptr) ForgetRefusalTip();
 }
 
 bool VaulterWindow::QuitRequested() {

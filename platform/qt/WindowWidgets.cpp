@@ -24,13 +24,22 @@ Qt::WindowFlags windowFlagsFor(const WindowState& state) {
     return flags;
 }
 
+// The keys that type no character, as Qt names them; a character's key is
+// its upper-case letter.
+Qt::Key qtKeyFor(uint32 key) {
+    constexpr uint32 kFunctionKeys = 12;
+    if (key >= B_F1_KEY && key < B_F1_KEY + kFunctionKeys)
+        return static_cast<Qt::Key>(Qt::Key_F1 + static_cast<int>(key - B_F1_KEY));
+    if (key == B_MENU_KEY) return Qt::Key_Menu;
+    return static_cast<Qt::Key>(QChar(static_cast<char16_t>(key)).toUpper().unicode());
+}
+
 QKeySequence keySequenceFor(const ShortcutState& shortcut) {
-    QString keys;
-    if ((shortcut.modifiers & B_COMMAND_KEY) != 0) keys += "Ctrl+";
-    if ((shortcut.modifiers & B_CONTROL_KEY) != 0) keys += "Meta+";
-    if ((shortcut.modifiers & B_SHIFT_KEY) != 0) keys += "Shift+";
-    keys += QChar(static_cast<char16_t>(shortcut.key)).toUpper();
-    return QKeySequence(keys);
+    Qt::KeyboardModifiers modifiers;
+    if ((shortcut.modifiers & B_COMMAND_KEY) != 0) modifiers |= Qt::ControlModifier;
+    if ((shortcut.modifiers & B_CONTROL_KEY) != 0) modifiers |= Qt::MetaModifier;
+    if ((shortcut.modifiers & B_SHIFT_KEY) != 0) modifiers |= Qt::ShiftModifier;
+    return QKeySequence(QKeyCombination(modifiers, qtKeyFor(shortcut.key)));
 }
 
 }  // namespace
