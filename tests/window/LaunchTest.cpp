@@ -117,8 +117,7 @@ TEST_F(LaunchTest, AFolderThatCannotBeEnteredSaysCwdFailedAndStillRunsTheCommand
     EXPECT_EQ(jv::test::capturedStdout(),
               "Complete command line: mame demo1 -nosound -nostretch -notweak -noscanlines\n");
     // The shell finds no emulator (status 127), and the line names it.
-    onWindow(window,
-             [&] { EXPECT_STREQ(window->status_view->Text(), "mame was not found"); });
+    onWindow(window, [&] { EXPECT_STREQ(window->status_view->Text(), "mame was not found"); });
     EXPECT_NE(said.find("mame was not found\n"), std::string::npos) << said;
     std::vector<std::string> statuses = display.LabelsShown(window, "jvStatusView");
     ASSERT_GE(statuses.size(), 5u);
