@@ -6,10 +6,13 @@
 #include <InterfaceDefs.h>
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMoveEvent>
 #include <QShortcut>
+#include <QWindow>
+#include <algorithm>
 
 #include "QtConversions.h"
 
@@ -55,6 +58,16 @@ void WindowWidget::Place(const WindowState& state) {
     if (geometry().topLeft() == content.topLeft() && m_placed == content.topLeft()) return;
     m_placed = content.topLeft();
     setGeometry(content);
+}
+
+bool WindowWidget::eventFilter(QObject* watched, QEvent* event) {
+    // The windowing system follows a press of the Menu key with a menu event
+    // of its own, for the focused widget; the window's shortcut has already
+    // opened its menu for it.
+    if (m_menuKeyTaken && event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void WindowWidget::closeEvent(QCloseEvent* event) {
@@ -161,11 +174,16 @@ void ShownWindow::ApplyShortcuts(const WindowState& state) {
         });
     }
     m_shortcuts = state.shortcuts;
+    bool menuKey = std::any_of(m_shortcuts.begin(), m_shortcuts.end(),
+                               [](const ShortcutState& keys) { return keys.key == B_MENU_KEY; });
+    m_topLevel->SetMenuKeyTaken(menuKey);
 }
 
 void ShownWindow::Show() {
     InputSink::Applying applying(m_input);
     m_topLevel->show();
+    // Its events pass the window's filter before any widget sees them.
+    if (QWindow* handle = m_topLevel->windowHandle()) handle->installEventFilter(m_topLevel.get());
     m_focusShown = true;
     if (m_state.focus != nullptr) ApplyFocus(m_state);
 }

@@ -6,12 +6,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPointer>
 #include <QTabBar>
 #include <QTest>
+#include <QWindow>
+#include <algorithm>
 
 #include "QtTestSupport.h"
 
@@ -305,6 +308,40 @@ TEST_F(QtInputTest, AMenuForARowOpensBesideThatRow) {
     ASSERT_TRUE(processEventsUntil(
         [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
     EXPECT_TRUE(answer.get());
+}
+
+// The windowing system follows a press of the Menu key with a menu event for
+// the focused widget: a window that takes the key as its shortcut opens its
+// menu once, from the shortcut; one that does not leaves the list its own.
+TEST_F(QtInputTest, TheSystemsMenuEventForTheMenuKeyGivesWayToTheWindowsShortcut) {
+    struct Case {
+        const char* name;
+        bool shortcut;
+        size_t rowMenus;
+    };
+    const Case cases[] = {{"WithTheShortcut", true, 0}, {"WithoutIt", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* shown = new InputRecordingWindow();
+        shown->list->Select(1);
+        if (c.shortcut) shown->AddShortcut(B_MENU_KEY, 0, new BMessage(kRadioB));
+        Show(shown);
+        // The event goes to the widget with the application's focus.
+        TopLevel()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(TopLevel()));
+        auto* list = WidgetOf<QListView>(window->list);
+        list->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        QPoint inside = list->viewport()->rect().center();
+        QContextMenuEvent asked(QContextMenuEvent::Keyboard, inside,
+                                list->viewport()->mapToGlobal(inside));
+        QCoreApplication::sendEvent(TopLevel()->windowHandle(), &asked);
+        Settle();
+        std::vector<uint32> inputs = codes(window->Inputs());
+        EXPECT_EQ(static_cast<size_t>(std::count(inputs.begin(), inputs.end(), input::kRowMenu)),
+                  c.rowMenus);
+        Close();
+    }
 }
 
 }  // namespace

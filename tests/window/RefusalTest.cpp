@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <window/LaunchOutcome.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -300,6 +301,14 @@ TEST_F(KeysTest, CtrlQSavesTheSettingsAndQuitsAsTheCloseButtonDoes) {
     user.MoveWindow(window, 150, 120);
     user.ClickRow(window, window->list_view, 0);
     settle(window);
+    // Without the shortcut the press would post nothing, and the wait below never end.
+    std::optional<WindowState> shown = display.Window(window);
+    ASSERT_TRUE(shown);
+    if (std::find(shown->shortcuts.begin(), shown->shortcuts.end(),
+                  ShortcutState{'q', B_COMMAND_KEY}) == shown->shortcuts.end()) {
+        close(window);
+        FAIL() << "the window has no Ctrl+Q";
+    }
     captureStdout();
     user.PressShortcut(window, 'q', B_COMMAND_KEY);
     jv::waitForWindows();
