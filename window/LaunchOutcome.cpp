@@ -149,7 +149,7 @@ std::string verifyOneSet(const std::string& emulatorFolder, const std::string& r
     run.what = "mame -verifyroms " + romName;
     std::string output;
     // A set's lines are few; what lies past this is of no use to the alert.
-    constexpr size_t kEnough = 64 * 1024;
+    constexpr size_t kEnough = size_t{64} * 1024;
     ListingEnd end = runChild(run, [&](std::FILE* out) { readAtMost(out, kEnough, &output); });
     if (!end.started || end.cancelled || end.timedOut) return "";
     return output;

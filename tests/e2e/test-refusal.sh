@@ -22,7 +22,8 @@ e2e_open_with_new_catalogue
 echo "== the refusal"
 ui_double_click $(ui_row_centre 0)
 require "the emulator was started" wait_until 10 e2e_launches_reach 1
-require "the alert \"refusalalert\" shows" eval 'refusal=$(ui_find_window refusalalert 30)'
+refusal=$(ui_find_window refusalalert 30)
+require "the alert \"refusalalert\" shows" test -n "$refusal"
 e2e_one_button() {
     [ "$(ui_alert_buttons "$refusal" | wc -l)" -eq 1 ]
 }
