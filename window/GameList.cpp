@@ -246,6 +246,11 @@ void GameList::SetVerdict(int32 record, bool good, std::string words) {
     ShowGameNotes(record);
 }
 
+std::string GameList::VerdictWords(int32 record) const {
+    auto found = m_verdictWords.find(record);
+    return found != m_verdictWords.end() ? found->second : std::string();
+}
+
 void GameList::ShowGameNotes(int32 record) {
     if (record < 0 || record >= m_looks.Count()) return;
     const jv::GamePlays* plays = m_history.Find(Record(record).name);

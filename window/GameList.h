@@ -116,6 +116,8 @@ public:
     void SetVerdict(int32 record, bool good, std::string words);
     // The row of `record` anew, after its own options came or went.
     void ShowOwnOptions(int32 record);
+    // MAME's words on the record's set when its verdict was not good; empty otherwise.
+    std::string VerdictWords(int32 record) const;
 
 private:
     // The star and tool tip of the record's row, shown with the next ShowLooks.

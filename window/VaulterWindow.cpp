@@ -63,6 +63,7 @@ VaulterWindow::VaulterWindow(BRect frame, std::future<jv::StartupData> startup)
     m_picker.ShowIn(picker_views);
     m_picker.ShowRestored();
     AddShortcut('r', B_COMMAND_KEY, new BMessage(jv::code::kRebuildList));
+    AddKeys();
     m_findBand.ShowRestored();
     m_games.SelectSaved(settings.selected_rom);
     AddChild(status_view);
@@ -268,6 +269,12 @@ void VaulterWindow::MessageReceived(BMessage* message) {
         case jv::code::kScreenshotDecoded:
             TakeScreenshot();
             break;
+        case jv::code::kShowKeys:
+            ShowKeys();
+            break;
+        case jv::code::kSelectedRowMenu:
+            ShowSelectedRowMenu();
+            break;
         default:
             BWindow::MessageReceived(message);
             break;
@@ -283,6 +290,7 @@ void VaulterWindow::DispatchMessage(BMessage* message, BHandler* target) {
     if (tab_view != nullptr && tab_view->Selection() != page &&
         tab_view->TabAt(tab_view->Selection()) == picker_tab_item)
         m_picker.PageShown();
+    if (status_view != nullptr) ForgetRefusalTip();
 }
 
 bool VaulterWindow::QuitRequested() {

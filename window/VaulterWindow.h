@@ -34,10 +34,11 @@
 #include <settings/GameOptions.h>
 #include <settings/VaulterConfigClass.h>
 #include <window/CatalogueUpkeep.h>
-#include <window/CommandLine.h>
 #include <window/CategoryPicker.h>
+#include <window/CommandLine.h>
 #include <window/FindBand.h>
 #include <window/GameList.h>
+#include <window/LaunchOutcome.h>
 #include <window/MessageCodes.h>
 #include <window/RomArchives.h>
 #include <window/RomPathSets.h>
@@ -96,6 +97,14 @@ private:
     // The find field and the filter boxes, right of "Launch Using".
     void BuildFindBand(const jv::FindSettings& shown);
 
+    // The keys that have no control of their own, and the tool tips that
+    // name each control's (WindowKeys.cpp).
+    void AddKeys();
+    // F1: every key and gamepad button, in an alert.
+    void ShowKeys();
+    // Shift+F10 and the Menu key: the selected row's menu, beside it.
+    void ShowSelectedRowMenu();
+
     // The handlers (WindowHandlers.cpp).
     void ShowSelection(BMessage* message);
     // The Game Info page, when it is the one chosen, shows the selected game.
@@ -110,6 +119,12 @@ private:
     // Runs the game and gives its exit status; the window's thread waits for it meanwhile.
     int RunGame(const ROMType& record, const std::string& command);
     void TellOutcome(const std::string& outcome);
+    // A game that never ran: the whole account in the status line's tool tip
+    // and an alert, with the first files MAME misses for `recordIndex`.
+    void TellRefusal(const ROMType& record, int32 recordIndex, const jv::LaunchEnd& end,
+                     const std::string& romPath, const std::string& folder);
+    // The refusal's tool tip goes once the status line says something else.
+    void ForgetRefusalTip();
     void EndGame();
     void ChooseEmulator(const char* program);
     void FlipOption(int option);
@@ -117,6 +132,9 @@ private:
     void TakeResolutionText(BTextControl* field, std::string* text);
     void FindToList();
     void ShowRowMenu(BMessage* message);
+    // The menu of the list's row `row`, at `where` on screen, or beside the
+    // row itself when `besideRow` (asked for with a key).
+    void OpenRowMenu(int32 row, BPoint where, bool besideRow);
     // The items of a row's menu for the game of `record`; each item's message
     // carries "record".
     std::vector<BMenuItem*> RowMenuItems(int32 record);
@@ -206,4 +224,6 @@ private:
     // while it shows the common ones.
     std::string m_ownShown;
     jv::LaunchOptions m_own;
+    // The status line's text while its tool tip tells the last refusal.
+    std::string m_refusalShown;
 };

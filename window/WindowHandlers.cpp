@@ -3,6 +3,7 @@
 // keep the working options in step with the controls, and take what the
 // band and the upkeep hand back.
 
+#include <Alert.h>
 #include <catalogue/EmulatorKind.h>
 #include <emulator/Emulator.h>
 #include <emulator/MamePath.h>
@@ -132,9 +133,40 @@ void VaulterWindow::Launch() {
     jv::CommandLine line = kind == jv::EmulatorKind::Current ? jv::currentCommandLine(request)
                                                              : jv::classicCommandLine(request);
     jv::printTraceLine("Complete command line: " + line.printed);
-    m_games.CountPlay(m_games.RecordOfRow(index));
     int status = RunGame(*record, line.shell);
-    TellOutcome(jv::launchOutcome(request.program, request.romName, kind, status));
+    jv::LaunchEnd end = jv::launchEnd(request.program, request.romName, kind, status);
+    // A game MAME refused, or that never started, was not played.
+    if (end.played) m_games.CountPlay(m_games.RecordOfRow(index));
+    TellOutcome(end.said);
+    if (end.refused)
+        TellRefusal(*record, m_games.RecordOfRow(index), end,
+                    kind == jv::EmulatorKind::Current ? request.romPath : std::string(), folder);
+}
+
+void VaulterWindow::TellRefusal(const ROMType& record, int32 recordIndex, const jv::LaunchEnd& end,
+                                const std::string& romPath, const std::string& folder) {
+    std::vector<std::string> missing;
+    if (end.filesMissing) {
+        // The verifier's verdict, when it has one; otherwise MAME is asked once.
+        missing = jv::missingFiles(m_games.VerdictWords(recordIndex));
+        if (missing.empty())
+            missing = jv::missingFiles(jv::verifyOneSet(folder, romPath, record.name));
+    }
+    const std::string text = jv::refusalText(record.desc, record.name, end.reason, missing);
+    // The status line shows what fits; its tool tip keeps the whole account
+    // while the line still shows this refusal.
+    status_view->SetToolTip(text.c_str());
+    m_refusalShown = status_view->Text();
+    auto* alert = new BAlert("refusalalert", text.c_str(), "OK", nullptr, nullptr, B_WIDTH_AS_USUAL,
+                             B_EVEN_SPACING, B_STOP_ALERT);
+    alert->SetShortcut(0, B_ESCAPE);
+    alert->Go();
+}
+
+void VaulterWindow::ForgetRefusalTip() {
+    if (m_refusalShown.empty() || m_refusalShown == status_view->Text()) return;
+    m_refusalShown.clear();
+    status_view->SetToolTip("");
 }
 
 int VaulterWindow::RunGame(const ROMType& record, const std::string& command) {
@@ -202,11 +234,15 @@ void VaulterWindow::ShowRowMenu(BMessage* message) {
     message->FindInt32("index", &row);
     message->FindFloat("x", &x);
     message->FindFloat("y", &y);
+    OpenRowMenu(row, BPoint(x, y), false);
+}
+
+void VaulterWindow::OpenRowMenu(int32 row, BPoint where, bool besideRow) {
     int32 record = m_games.RecordOfRow(row);
     if (record < 0) return;
     BPopUpMenu menu("jvRowMenu");
     for (BMenuItem* item : RowMenuItems(record)) menu.AddItem(item);
-    BMenuItem* chosen = menu.Go(BPoint(x, y));
+    BMenuItem* chosen = besideRow ? menu.Go(where, list_view, row) : menu.Go(where);
     if (chosen != nullptr && chosen->Message() != nullptr) PostMessage(chosen->Message());
 }
 

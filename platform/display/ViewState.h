@@ -161,6 +161,11 @@ struct MenuState {
     };
     std::vector<Item> items;
     BPoint where;
+    // When set, the menu opens beside row `row` of that list of that window,
+    // where the display shows it; at `where` when the display cannot tell.
+    WindowId window = nullptr;
+    ViewId list = nullptr;
+    int32 row = -1;
 };
 
 struct AlertState {

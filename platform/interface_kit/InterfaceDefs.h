@@ -76,6 +76,12 @@ constexpr char B_ESCAPE = 0x1b;
 constexpr char B_UP_ARROW = 0x1e;
 constexpr char B_DOWN_ARROW = 0x1f;
 
+// Keys that type no character, for shortcuts: past every character's code,
+// so that none is taken for one.
+constexpr uint32 B_F1_KEY = 0x110001;
+constexpr uint32 B_F10_KEY = 0x11000a;
+constexpr uint32 B_MENU_KEY = 0x110100;
+
 // Modifier keys, for shortcuts.
 constexpr uint32 B_SHIFT_KEY = 0x00000001;
 constexpr uint32 B_COMMAND_KEY = 0x00000002;

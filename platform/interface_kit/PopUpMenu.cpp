@@ -3,6 +3,9 @@
 
 #include <Display.h>
 
+#include "ListView.h"
+#include "Window.h"
+
 bool BPopUpMenu::AddItem(BMenuItem* item) {
     if (item == nullptr) return false;
     m_items.emplace_back(item);
@@ -15,9 +18,18 @@ BMenuItem* BPopUpMenu::ItemAt(int32 index) const {
 }
 
 BMenuItem* BPopUpMenu::Go(BPoint where) {
+    return Go(where, nullptr, -1);
+}
+
+BMenuItem* BPopUpMenu::Go(BPoint where, const BListView* list, int32 row) {
     if (m_items.empty()) return nullptr;
     jv::MenuState menu;
     menu.where = where;
+    if (list != nullptr && list->Window() != nullptr) {
+        menu.window = list->Window();
+        menu.list = list;
+        menu.row = row;
+    }
     for (const auto& item : m_items) menu.items.push_back({item->Label(), item->IsEnabled()});
     BMenuItem* chosen = ItemAt(jv::display().RunMenu(menu));
     return chosen != nullptr && chosen->IsEnabled() ? chosen : nullptr;

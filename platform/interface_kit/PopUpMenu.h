@@ -10,6 +10,8 @@
 
 #include "MenuItem.h"
 
+class BListView;
+
 class BPopUpMenu {
 public:
     explicit BPopUpMenu(const char* name) : m_name(name != nullptr ? name : "") {}
@@ -24,6 +26,10 @@ public:
     // item, which stays the menu's, or null when none was chosen. A menu
     // without items opens nothing.
     BMenuItem* Go(BPoint where);
+    // The same, opened beside row `row` of `list` as the display shows it (a
+    // menu asked for with a key has no pointer to open at); at `where` when
+    // the display cannot tell where that row is.
+    BMenuItem* Go(BPoint where, const BListView* list, int32 row);
 
 private:
     std::string m_name;

@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QListView>
 #include <QMenu>
 #include <QScreen>
 #include <QThread>
@@ -304,11 +305,22 @@ QPoint screenPoint(BPoint where) {
 
 }  // namespace
 
+QPoint QtDisplay::MenuPoint(const MenuState& menu) const {
+    auto* list = qobject_cast<QListView*>(ViewWidget(menu.window, menu.list));
+    if (list == nullptr || list->model() == nullptr || menu.row < 0) return screenPoint(menu.where);
+    QModelIndex index = list->model()->index(menu.row, 0);
+    QRect row = list->visualRect(index);
+    // A row scrolled out of sight has no place of its own.
+    if (!index.isValid() || !row.intersects(list->viewport()->rect()))
+        return screenPoint(menu.where);
+    return list->viewport()->mapToGlobal(row.bottomLeft());
+}
+
 int32 QtDisplay::RunMenu(const MenuState& menu) {
     if (OnQtThread()) {
         ApplyPending();
         std::unique_ptr<QMenu> shown(makeMenu(menu));
-        QAction* chosen = shown->exec(screenPoint(menu.where));
+        QAction* chosen = shown->exec(MenuPoint(menu));
         return chosen != nullptr ? chosen->data().toInt() : -1;
     }
     auto answered = std::make_shared<std::promise<int32>>();
@@ -342,7 +354,7 @@ void QtDisplay::OpenMenu(const MenuState& state, const std::function<void(int32)
             },
             Qt::QueuedConnection);
     });
-    menu->popup(screenPoint(state.where));
+    menu->popup(MenuPoint(state));
 }
 
 void QtDisplay::RunWhileShowing(const std::function<void()>& work) {

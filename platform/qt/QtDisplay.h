@@ -28,6 +28,7 @@ class QApplication;
 class QEventLoop;
 class QMenu;
 class QObject;
+class QPoint;
 class QWidget;
 
 namespace jv {
@@ -94,6 +95,8 @@ private:
     qt::ShownWindow* Find(WindowId window) const;
     void OpenAlert(const AlertState& alert, std::function<void(int32)> answer);
     void OpenMenu(const MenuState& menu, const std::function<void(int32)>& answer);
+    // Where `menu` opens on screen: beside its row when it names one shown.
+    QPoint MenuPoint(const MenuState& menu) const;
     void Forget(WindowId window);
 
     std::unique_ptr<QApplication> m_ownedApplication;

@@ -6,10 +6,13 @@
 #include <InterfaceDefs.h>
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMoveEvent>
 #include <QShortcut>
+#include <QWindow>
+#include <algorithm>
 
 #include "QtConversions.h"
 
@@ -24,13 +27,22 @@ Qt::WindowFlags windowFlagsFor(const WindowState& state) {
     return flags;
 }
 
+// The keys that type no character, as Qt names them; a character's key is
+// its upper-case letter.
+Qt::Key qtKeyFor(uint32 key) {
+    constexpr uint32 kFunctionKeys = 12;
+    if (key >= B_F1_KEY && key < B_F1_KEY + kFunctionKeys)
+        return static_cast<Qt::Key>(Qt::Key_F1 + static_cast<int>(key - B_F1_KEY));
+    if (key == B_MENU_KEY) return Qt::Key_Menu;
+    return static_cast<Qt::Key>(QChar(static_cast<char16_t>(key)).toUpper().unicode());
+}
+
 QKeySequence keySequenceFor(const ShortcutState& shortcut) {
-    QString keys;
-    if ((shortcut.modifiers & B_COMMAND_KEY) != 0) keys += "Ctrl+";
-    if ((shortcut.modifiers & B_CONTROL_KEY) != 0) keys += "Meta+";
-    if ((shortcut.modifiers & B_SHIFT_KEY) != 0) keys += "Shift+";
-    keys += QChar(static_cast<char16_t>(shortcut.key)).toUpper();
-    return QKeySequence(keys);
+    Qt::KeyboardModifiers modifiers;
+    if ((shortcut.modifiers & B_COMMAND_KEY) != 0) modifiers |= Qt::ControlModifier;
+    if ((shortcut.modifiers & B_CONTROL_KEY) != 0) modifiers |= Qt::MetaModifier;
+    if ((shortcut.modifiers & B_SHIFT_KEY) != 0) modifiers |= Qt::ShiftModifier;
+    return QKeySequence(QKeyCombination(modifiers, qtKeyFor(shortcut.key)));
 }
 
 }  // namespace
@@ -46,6 +58,16 @@ void WindowWidget::Place(const WindowState& state) {
     if (geometry().topLeft() == content.topLeft() && m_placed == content.topLeft()) return;
     m_placed = content.topLeft();
     setGeometry(content);
+}
+
+bool WindowWidget::eventFilter(QObject* watched, QEvent* event) {
+    // The windowing system follows a press of the Menu key with a menu event
+    // of its own, for the focused widget; the window's shortcut has already
+    // opened its menu for it.
+    if (m_menuKeyTaken && event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void WindowWidget::closeEvent(QCloseEvent* event) {
@@ -152,11 +174,16 @@ void ShownWindow::ApplyShortcuts(const WindowState& state) {
         });
     }
     m_shortcuts = state.shortcuts;
+    bool menuKey = std::any_of(m_shortcuts.begin(), m_shortcuts.end(),
+                               [](const ShortcutState& keys) { return keys.key == B_MENU_KEY; });
+    m_topLevel->SetMenuKeyTaken(menuKey);
 }
 
 void ShownWindow::Show() {
     InputSink::Applying applying(m_input);
     m_topLevel->show();
+    // Its events pass the window's filter before any widget sees them.
+    if (QWindow* handle = m_topLevel->windowHandle()) handle->installEventFilter(m_topLevel.get());
     m_focusShown = true;
     if (m_state.focus != nullptr) ApplyFocus(m_state);
 }

@@ -22,6 +22,11 @@ public:
 
     // Title, size and place; a place the widget already has is left alone.
     void Place(const WindowState& state);
+    // The window holds the Menu key as a shortcut of its own: the menu that
+    // the windowing system asks for at the same press is not opened too.
+    void SetMenuKeyTaken(bool taken) { m_menuKeyTaken = taken; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -32,6 +37,7 @@ private:
     InputSink& m_input;
     // Where the window last put it: a move to anywhere else is the user's.
     QPoint m_placed;
+    bool m_menuKeyTaken = false;
 };
 
 class ShownWindow {

@@ -2,14 +2,19 @@
 // Real Qt input, made with QTest on the widgets, reaching the window as the
 // display's input messages and, through them, as the program's own messages.
 #include <InputMessages.h>
+#include <PopUpMenu.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPointer>
 #include <QTabBar>
 #include <QTest>
+#include <QWindow>
+#include <algorithm>
 
 #include "QtTestSupport.h"
 
@@ -245,6 +250,98 @@ TEST_F(QtInputTest, TheCloseButtonAsksTheWindowInsteadOfClosing) {
     QPointer<QWidget> topLevel = TopLevel();
     Close();
     EXPECT_TRUE(topLevel.isNull());
+}
+
+// Keys that type no character reach the window's shortcuts too, each with its
+// own modifiers only.
+TEST_F(QtInputTest, FunctionAndMenuKeysReachTheWindowsShortcuts) {
+    auto* shown = new InputRecordingWindow();
+    // Codes the test window records, one for each key.
+    shown->AddShortcut(B_F1_KEY, 0, new BMessage(kCheckClicked));
+    shown->AddShortcut(B_F10_KEY, B_SHIFT_KEY, new BMessage(kRadioA));
+    shown->AddShortcut(B_MENU_KEY, 0, new BMessage(kRadioB));
+    shown->AddShortcut('q', B_COMMAND_KEY, new BMessage(kTextChanged));
+    Show(shown);
+    TopLevel()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(TopLevel()));
+    struct Press {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Press presses[] = {
+        {Qt::Key_F1, Qt::NoModifier},     {Qt::Key_F10, Qt::NoModifier},
+        {Qt::Key_F10, Qt::ShiftModifier}, {Qt::Key_Menu, Qt::NoModifier},
+        {Qt::Key_Q, Qt::NoModifier},      {Qt::Key_Q, Qt::ControlModifier},
+    };
+    for (const Press& press : presses) QTest::keyClick(TopLevel(), press.key, press.modifiers);
+    Settle();
+    EXPECT_EQ(window->Received(),
+              (std::vector<uint32>{kCheckClicked, kRadioA, kRadioB, kTextChanged}));
+}
+
+// A menu asked for with a key opens beside the row it is for, not where the
+// pointer happens to be.
+TEST_F(QtInputTest, AMenuForARowOpensBesideThatRow) {
+    Show();
+    OnWindowThread([this] {
+        window->list->Select(3);
+        window->list->ScrollToSelection();
+    });
+    std::promise<bool> closed;
+    window->PostTask([this, &closed] {
+        BPopUpMenu menu("row");
+        menu.AddItem(new BMenuItem("Add to Favourites", new BMessage('aFAV')));
+        closed.set_value(menu.Go(BPoint(0, 0), window->list, 3) == nullptr);
+    });
+    QMenu* opened = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        opened = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return opened != nullptr && opened->isVisible();
+    }));
+    auto* list = WidgetOf<QListView>(window->list);
+    QRect row = list->visualRect(list->model()->index(3, 0));
+    QPoint beside = list->viewport()->mapToGlobal(row.bottomLeft());
+    // The window manager may nudge a menu that would leave the screen; this one fits.
+    EXPECT_EQ(opened->pos(), beside);
+    opened->close();
+    std::future<bool> answer = closed.get_future();
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_TRUE(answer.get());
+}
+
+// The windowing system follows a press of the Menu key with a menu event for
+// the focused widget: a window that takes the key as its shortcut opens its
+// menu once, from the shortcut; one that does not leaves the list its own.
+TEST_F(QtInputTest, TheSystemsMenuEventForTheMenuKeyGivesWayToTheWindowsShortcut) {
+    struct Case {
+        const char* name;
+        bool shortcut;
+        size_t rowMenus;
+    };
+    const Case cases[] = {{"WithTheShortcut", true, 0}, {"WithoutIt", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* shown = new InputRecordingWindow();
+        shown->list->Select(1);
+        if (c.shortcut) shown->AddShortcut(B_MENU_KEY, 0, new BMessage(kRadioB));
+        Show(shown);
+        // The event goes to the widget with the application's focus.
+        TopLevel()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(TopLevel()));
+        auto* list = WidgetOf<QListView>(window->list);
+        list->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        QPoint inside = list->viewport()->rect().center();
+        QContextMenuEvent asked(QContextMenuEvent::Keyboard, inside,
+                                list->viewport()->mapToGlobal(inside));
+        QCoreApplication::sendEvent(TopLevel()->windowHandle(), &asked);
+        Settle();
+        std::vector<uint32> inputs = codes(window->Inputs());
+        EXPECT_EQ(static_cast<size_t>(std::count(inputs.begin(), inputs.end(), input::kRowMenu)),
+                  c.rowMenus);
+        Close();
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ bool isInput(uint32 what) {
         case input::kCommitText:
         case input::kChooseTab:
         case input::kWindowMoved:
+        case input::kRowMenu:
         case B_QUIT_REQUESTED:
             return true;
         default:

@@ -116,16 +116,15 @@ TEST_F(LaunchTest, AFolderThatCannotBeEnteredSaysCwdFailedAndStillRunsTheCommand
     std::string said = jv::test::capturedStderr();
     EXPECT_EQ(jv::test::capturedStdout(),
               "Complete command line: mame demo1 -nosound -nostretch -notweak -noscanlines\n");
-    // The shell finds no emulator, and says so with status 127.
-    onWindow(window,
-             [&] { EXPECT_STREQ(window->status_view->Text(), "mame exited with status 127"); });
-    EXPECT_NE(said.find("mame exited with status 127\n"), std::string::npos) << said;
+    // The shell finds no emulator (status 127), and the line names it.
+    onWindow(window, [&] { EXPECT_STREQ(window->status_view->Text(), "mame was not found"); });
+    EXPECT_NE(said.find("mame was not found\n"), std::string::npos) << said;
     std::vector<std::string> statuses = display.LabelsShown(window, "jvStatusView");
     ASSERT_GE(statuses.size(), 5u);
     EXPECT_EQ(
         std::vector<std::string>(statuses.end() - 5, statuses.end()),
         (std::vector<std::string>{m_root / "gone", "CWD Failed", "Running demo1 until it ends",
-                                  "CWD Failed", "mame exited with status 127"}));
+                                  "CWD Failed", "mame was not found"}));
     close(window);
 }
 

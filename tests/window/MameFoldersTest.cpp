@@ -429,7 +429,7 @@ const OutcomeCase kOutcomeCases[] = {
     {"AnUndocumentedCode", "mame", EmulatorKind::Current, exited(42),
      "pacman: MAME could not run it (exit 42)"},
     {"NotFoundByTheShell", "mame", EmulatorKind::Current, exited(127),
-     "pacman: MAME could not run it (exit 127)"},
+     "pacman: mame was not found"},
     {"KilledBySignal", "mame", EmulatorKind::Current, 9, "pacman: MAME was ended by signal 9"},
     {"KilledAsTheShellSaysIt", "mame", EmulatorKind::Current, exited(128 + 11),
      "pacman: MAME was ended by signal 11"},
@@ -438,6 +438,8 @@ const OutcomeCase kOutcomeCases[] = {
     {"ClassicStatus", "xmame.SDL", EmulatorKind::Classic, exited(3),
      "xmame.SDL exited with status 3"},
     {"ClassicMameStatus", "mame", EmulatorKind::Classic, exited(2), "mame exited with status 2"},
+    {"ClassicNotFoundByTheShell", "xmame.SDL", EmulatorKind::Classic, exited(127),
+     "xmame.SDL was not found"},
     {"ClassicSignal", "xmame.SDL", EmulatorKind::Classic, 15, "xmame.SDL was ended by signal 15"},
     {"ClassicNotStarted", "mame", EmulatorKind::Classic, -1, "mame could not be started"},
 };
