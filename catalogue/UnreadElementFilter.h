@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,8 +50,11 @@ private:
     // Filters `text` until `enough` of it is used; how much was. Lines cut by
     // its end are held unless it is `final`.
     size_t Pass(std::string_view text, bool final, size_t enough);
-    bool KeptForFacts(std::string_view element);
-    std::string_view FactsLine(std::string_view run, std::string_view element);
+    // Whether the element `run` makes is kept for the facts, cut down to
+    // m_factsLine.
+    bool KeptForFacts(std::string_view run, std::string_view element);
+    void KeepAttributes(std::string_view tag, std::initializer_list<std::string_view> names);
+    void KeepControls(std::string_view run);
 
     std::string m_kept;
     std::string m_factsLine;

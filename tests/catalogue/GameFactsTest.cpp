@@ -38,7 +38,9 @@ namespace {
 // fruit machine that does not work, a BIOS game of an older listing's kind
 // and its BIOS set, a disk game with an optional and an undumped disk, one
 // needing no files, one whose driver says nothing, a console with a cartridge
-// slot and a software list, a vertical two-screen game, and the devices.
+// slot, a computer with a software list, a vertical two-screen game, and the
+// devices. The arcade games' CD-ROM drive, memory card and fixed cartridge do
+// not make them consoles.
 const char* kListing = R"XML(<?xml version="1.0"?>
 <mame build="0.251 (unknown)">
 	<machine name="vxrally" sourcefile="vexa/rally.cpp" sampleof="vxrally">
@@ -98,6 +100,8 @@ const char* kListing = R"XML(<?xml version="1.0"?>
 			<control type="joy" ways="8"/>
 		</input>
 		<driver status="imperfect" emulation="good" color="good" sound="imperfect" graphics="good" savestate="supported"/>
+		<device type="cartridge" tag="cslot1" fixed_image="1" interface="nv_cart">
+		</device>
 	</machine>
 	<machine name="vxdisc" sourcefile="vexa/disc.cpp">
 		<description>Vexa Disc Quest</description>
@@ -109,6 +113,13 @@ const char* kListing = R"XML(<?xml version="1.0"?>
 			<control type="trackball" player="1" buttons="3"/>
 		</input>
 		<driver status="good"/>
+		<device type="cdrom" tag="scsi:1:cdrom:image" interface="cdrom">
+			<instance name="cdrom" briefname="cdrm"/>
+		</device>
+		<device type="memcard" tag="memcard">
+			<instance name="memcard" briefname="memc"/>
+			<extension name="vxm"/>
+		</device>
 	</machine>
 	<machine name="tolpong" sourcefile="tolvo/pong.cpp">
 		<description>Tolvo Pong [TTL]</description>
@@ -130,8 +141,12 @@ const char* kListing = R"XML(<?xml version="1.0"?>
 			<instance name="cartridge" briefname="cart"/>
 			<extension name="bin"/>
 		</device>
-		<softwarelist tag="cart_list" name="tolbox_cart" status="original"/>
 		<driver status="good" emulation="good" savestate="supported"/>
+	</machine>
+	<machine name="tolcomp" sourcefile="tolvo/comp.cpp">
+		<description>Tolvo Home Computer</description>
+		<driver status="imperfect" emulation="imperfect" savestate="unsupported"/>
+		<softwarelist tag="flop_list" name="tolcomp_flop" status="original"/>
 	</machine>
 	<machine name="vxtwin" sourcefile="vexa/twin.cpp">
 		<description>Vexa Twin Towers</description>
@@ -245,6 +260,12 @@ GameFactsTable expectedFacts() {
     tolbox.sourceFile = "tolvo/box.cpp";
     tolbox.media = true;
 
+    GameFacts tolcomp = facts("tolcomp", "", "imperfect", false, false);
+    tolcomp.emulation = "imperfect";
+    tolcomp.saveState = "unsupported";
+    tolcomp.sourceFile = "tolvo/comp.cpp";
+    tolcomp.media = true;
+
     GameFacts vxtwin = facts("vxtwin", "", "good", false, true);
     vxtwin.players = 1;
     vxtwin.buttons = 1;
@@ -255,8 +276,8 @@ GameFactsTable expectedFacts() {
     vxtwin.saveState = "unsupported";
     vxtwin.sourceFile = "vexa/twin.cpp";
 
-    return {vxrally, vxrallyj, vxrallyu, tolfruit, nvfight,
-            vxdisc,  tolpong,  vxquiet,  tolbox,   vxtwin};
+    return {vxrally, vxrallyj, vxrallyu, tolfruit, nvfight, vxdisc,
+            tolpong, vxquiet,  tolbox,   tolcomp,  vxtwin};
 }
 
 const SupportSets kSupportSets = {{"nvbios", true}, {"vxvoice", false}};
@@ -299,8 +320,43 @@ TEST(GameFactsTest, ComeFromTheListingWithTheFilterOrWithoutInAnyPieces) {
             ASSERT_EQ(read.facts.size(), expected.size());
             for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(read.facts[i], expected[i]);
             EXPECT_EQ(read.supportSets, kSupportSets);
-            EXPECT_EQ(read.games, 10);
+            EXPECT_EQ(read.games, 11);
         }
+    }
+}
+
+TEST(GameFactsTest, ControlsAndInstancesCountWithinAnInputOrDeviceTheFilterCannotDrop) {
+    // Text within the input and the device keeps their start lines; the lines
+    // after are whole elements again, deeper than a machine's children.
+    const std::string listing = R"XML(<mame>
+	<machine name="vxodd">
+		<input players="2">-
+			<control type="joy" ways="4"/>
+			<port tag="p2">
+				<control type="dial"/>
+			</port>
+		</input>
+		<device type="floppydisk">-
+			<slot name="s">
+				<instance name="floppydisk"/>
+			</slot>
+		</device>
+		<dipswitch name="a">-
+			<control type="lightgun"/>
+		</dipswitch>
+	</machine>
+</mame>
+)XML";
+    GameFacts expected;
+    expected.name = "vxodd";
+    expected.players = 2;
+    expected.controls = {{"joy", 4}, {"dial", 0}};
+    expected.media = true;
+    for (bool filtered : {true, false}) {
+        SCOPED_TRACE(filtered ? "filtered" : "whole");
+        ReadFacts read = readFacts(listing, 7, filtered);
+        ASSERT_EQ(read.facts.size(), 1u);
+        EXPECT_EQ(read.facts[0], expected);
     }
 }
 
@@ -331,8 +387,10 @@ TEST(GameFactsTest, FilterKeepsWhatTheFactsTakeCutDown) {
               1u);
     EXPECT_EQ(count("<control type=\"joy\" ways=\"8\" buttons=\"2\"/>\n"), 2u);
     EXPECT_EQ(count("<display rotate=\"270\"/>\n"), 1u);
-    EXPECT_EQ(count("<device><instance/></device>\n"), 1u);
+    EXPECT_EQ(count("<device type=\"cartridge\"><instance/></device>\n"), 1u);
     EXPECT_EQ(count("<softwarelist/>\n"), 1u);
+    EXPECT_EQ(count("<device type=\"cdrom\"><instance/></device>\n"), 1u);
+    EXPECT_EQ(count("<device type=\"cartridge\"/>\n"), 1u);
     EXPECT_EQ(count("<feature type=\"graphics\" overall=\"unemulated\"/>\n"), 1u);
     for (const char* gone : {"<sample", "<sound", "<dipswitch", "<dipvalue", "<biosset",
                              "<extension", "width=", "player="}) {
