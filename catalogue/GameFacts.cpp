@@ -124,9 +124,17 @@ bool readGameFacts(SideFileReader& file, StoredFacts& facts) {
 }
 
 bool saveGameFacts(const GameFactsTable& facts, const SupportSets& supportSets) {
+    std::vector<std::uint32_t> order(facts.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+    return saveGameFacts(facts, supportSets, order);
+}
+
+bool saveGameFacts(const GameFactsTable& facts, const SupportSets& supportSets,
+                   const std::vector<std::uint32_t>& order) {
     SideFileWriter file(hostPath(kGameFactsPath), kFormat);
     std::vector<std::string> record;
-    for (const GameFacts& game : facts) {
+    for (std::uint32_t index : order) {
+        const GameFacts& game = facts[index];
         auto flag = [](bool value) { return std::string(value ? "1" : "0"); };
         record = {game.name,
                   game.cloneOf,

@@ -25,6 +25,7 @@
 
 #include <emulator/SettingsFolder.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,9 @@ bool readGameFacts(SideFileReader& file, StoredFacts& facts);
 
 // Replaces GameFacts atomically, mode 0664.
 bool saveGameFacts(const GameFactsTable& facts, const SupportSets& supportSets = {});
+// The same with the games in the order of `order`, indices into `facts`.
+bool saveGameFacts(const GameFactsTable& facts, const SupportSets& supportSets,
+                   const std::vector<std::uint32_t>& order);
 // GameFacts as saved; empty with one line on standard error when it exists
 // but is not a facts file, empty and silent when it is missing.
 StoredFacts loadStoredFacts();

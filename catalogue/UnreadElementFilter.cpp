@@ -629,6 +629,7 @@ bool UnreadElementFilter::KeptForFacts(std::string_view run, std::string_view el
     if (markup.machines != m_machinesSeen) {
         m_machinesSeen = markup.machines;
         m_romLineKept = false;
+        m_devicesNamed.clear();
     }
     m_factsLine.clear();
     // The reader takes facts from a machine's own children, and within its
@@ -645,9 +646,16 @@ bool UnreadElementFilter::KeptForFacts(std::string_view run, std::string_view el
         // has ROMs of its own; the rest say which.
         if (m_romLineKept) return false;
         m_romLineKept = true;
-    } else if (element != "driver" && element != "disk" && element != "device_ref" &&
-               element != "input" && element != "display" && element != "device" &&
-               element != "softwarelist" && element != "feature") {
+    } else if (element == "device_ref") {
+        // A machine names a device once for each of its kind: once is enough.
+        std::string_view name = quotedAttribute(run, "name");
+        if (name.size() >= 2) name = name.substr(1, name.size() - 2);
+        if (std::find(m_devicesNamed.begin(), m_devicesNamed.end(), name) != m_devicesNamed.end())
+            return false;
+        m_devicesNamed.emplace_back(name);
+    } else if (element != "driver" && element != "disk" && element != "input" &&
+               element != "display" && element != "device" && element != "softwarelist" &&
+               element != "feature") {
         return false;
     }
     // The attributes the reader takes of the element's first tag, as they stand.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace jv {
 
@@ -29,10 +30,11 @@ namespace jv {
 //
 // The elements of a machine that its facts come from (GameFacts.h) are kept
 // all the same, cut down to what the reader takes of them: its <driver>,
-// <disk>, <device_ref>, <display>, <feature> and <softwarelist> elements with
-// the attributes read, its <input> with its controls, whether each <device>
-// holds an <instance>, and its first <rom> alone, which tells that it needs
-// files, and that a device has ROMs of its own.
+// <disk>, <device_ref> (each name once), <display>, <feature> and
+// <softwarelist> elements with the attributes read, its <input> with its
+// controls, whether each <device> holds an <instance>, and its first <rom>
+// alone, which tells that it needs files, and that a device has ROMs of its
+// own.
 class UnreadElementFilter {
 public:
     UnreadElementFilter();
@@ -64,7 +66,8 @@ private:
     bool m_atLineStart = true;
     std::unique_ptr<Markup> m_markup;
     size_t m_machinesSeen = 0;
-    bool m_romLineKept = true;  // until a machine starts
+    bool m_romLineKept = true;                // until a machine starts
+    std::vector<std::string> m_devicesNamed;  // by the machine's <device_ref> lines kept
 };
 
 }  // namespace jv

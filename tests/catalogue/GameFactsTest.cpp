@@ -376,7 +376,8 @@ TEST(GameFactsTest, FilterKeepsWhatTheFactsTakeCutDown) {
     EXPECT_EQ(count("<disk name=\"vxdisc2\" optional=\"yes\"/>\n"), 1u);
     EXPECT_EQ(count("<disk name=\"vxdiscb\" status=\"nodump\"/>\n"), 1u);
     EXPECT_EQ(count("sha1="), 0u);
-    EXPECT_EQ(count("<device_ref name=\"z80\"/>\n"), 2u);
+    // Each machine's devices once: vxrally names z80 twice.
+    EXPECT_EQ(count("<device_ref name=\"z80\"/>\n"), 1u);
     EXPECT_EQ(
         count("<driver status=\"imperfect\" emulation=\"good\" savestate=\"unsupported\"/>\n"), 1u);
     EXPECT_EQ(count("<driver status=\"imperfect\" emulation=\"good\" savestate=\"supported\" "
