@@ -174,9 +174,13 @@ bool saveGameFacts(const GameFactsTable& facts, const SupportSets& supportSets,
 }
 
 StoredFacts loadStoredFacts() {
+    return loadStoredFacts(hostPath(kGameFactsPath));
+}
+
+StoredFacts loadStoredFacts(const std::string& path) {
     StoredFacts facts;
-    SideFileReader file(hostPath(kGameFactsPath), kFormat);
-    const char* path = file.Path().c_str();
+    SideFileReader file(path, kFormat);
+    const char* shown = file.Path().c_str();
     switch (file.Head()) {
         case SideFileHead::Missing:
         case SideFileHead::Later:
@@ -185,15 +189,15 @@ StoredFacts loadStoredFacts() {
             if (file.OpenError() == kNotARegularFile)
                 std::fprintf(stderr,
                              "joyvault: %s is not a plain file; the game facts are left out\n",
-                             path);
+                             shown);
             else
                 std::fprintf(stderr, "joyvault: could not read %s; the game facts are left out\n",
-                             path);
+                             shown);
             break;
         case SideFileHead::NotOurs:
             std::fprintf(stderr,
                          "joyvault: %s is not a game facts file; the game facts are left out\n",
-                         path);
+                         shown);
             break;
         case SideFileHead::Ours:
             readGameFacts(file, facts);

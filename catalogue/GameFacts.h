@@ -124,6 +124,10 @@ bool saveGameFacts(const GameFactsTable& facts, const SupportSets& supportSets,
 // GameFacts as saved; empty with one line on standard error when it exists
 // but is not a facts file, empty and silent when it is missing.
 StoredFacts loadStoredFacts();
+// The same from the host file at `path` (hostPath(kGameFactsPath), found
+// before any thread starts), for reading it ahead on a thread of its own: it
+// takes several times ROMList's load.
+StoredFacts loadStoredFacts(const std::string& path);
 // Its games alone.
 GameFactsTable loadGameFacts();
 // Whether GameFacts is there in a version older than this one's; reads its first line only.
