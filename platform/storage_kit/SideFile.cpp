@@ -315,6 +315,20 @@ bool SideFileReader::NextLine(std::string_view& line) {
     }
 }
 
+bool SideFileReader::NextRecordLine(std::string_view& line) {
+    if (m_head != SideFileHead::Ours || m_cutAt != CutAt::Nowhere) return false;
+    while (NextLine(line)) {
+        if (line.empty()) continue;
+        if (m_records == m_format.mostRecords) {
+            m_cutAt = CutAt::Records;
+            return false;
+        }
+        ++m_records;
+        return true;
+    }
+    return false;
+}
+
 bool SideFileReader::Next(std::vector<std::string>& fields) {
     if (m_head != SideFileHead::Ours || m_cutAt != CutAt::Nowhere) return false;
     bool escaped = m_version >= m_format.firstEscaped;

@@ -509,16 +509,20 @@ TEST(GameFactsTest, FileReadsBackWhatWasWrittenTabsAndLineFeedsIncluded) {
     odd[0].sourceFile = "vexa/rally.cpp";
     odd[1].bios = true;
     odd[1].media = true;
+    // Four escaped fields in one record.
+    odd[1].sampleOf = "c\td";
+    odd[1].sourceFile = "a\\b";
     SupportSets sets = {{"nvbios", true}, {"vx\tvoice", false}};
     ASSERT_TRUE(saveGameFacts(odd, sets));
-    EXPECT_EQ(readFile(settings.Folder() + "/GameFacts"),
-              "Joyvault game facts 3\n"
-              "vxrallyj\tvxrally\timperfect\t0\t0\t1\tvxrally\t2\t6\t1\t3\tgood\tunsupported\t"
-              "vxrally\tvexa/rally.cpp\t0\t2\tvxvoice\tvx\\\\chip\t1\tvxdisc\t2\tjoy\t8\tdial\t0\t"
-              "1\tsound\timperfect\n"
-              "tab\\tname\tnew\\nline\tgood\t1\t1\t0\t\t0\t0\t0\t0\t\t\t\t\t1\t0\t0\t0\t0\n"
-              "\tnvbios\tbios\n"
-              "\tvx\\tvoice\tdevice\n");
+    EXPECT_EQ(
+        readFile(settings.Folder() + "/GameFacts"),
+        "Joyvault game facts 3\n"
+        "vxrallyj\tvxrally\timperfect\t0\t0\t1\tvxrally\t2\t6\t1\t3\tgood\tunsupported\t"
+        "vxrally\tvexa/rally.cpp\t0\t2\tvxvoice\tvx\\\\chip\t1\tvxdisc\t2\tjoy\t8\tdial\t0\t"
+        "1\tsound\timperfect\n"
+        "tab\\tname\tnew\\nline\tgood\t1\t1\t0\t\t0\t0\t0\t0\t\t\tc\\td\ta\\\\b\t1\t0\t0\t0\t0\n"
+        "\tnvbios\tbios\n"
+        "\tvx\\tvoice\tdevice\n");
     StoredFacts stored = loadStoredFacts();
     EXPECT_EQ(stored.games, odd);
     EXPECT_EQ(stored.supportSets, sets);
@@ -576,6 +580,9 @@ TEST(GameFactsTest, DamagedOrMissingFileGivesNoFacts) {
         {"ways not a number",
          "Joyvault game facts 3\n"
          "vxrally\t\tgood\t0\t0\t1\t\t0\t0\t0\t0\t\t\t\t\t0\t0\t0\t1\tjoy\teight\t0\n",
+         true, 0},
+        {"a broken escape", "Joyvault game facts 2\nvx\\qrally\t\tgood\t0\t0\t1\n", true, 0},
+        {"a backslash at a field's end", "Joyvault game facts 2\nvxrally\t\tgood\\\t0\t0\t1\n",
          true, 0},
         {"a support set of no kind", "Joyvault game facts 3\n\tnvbios\tgame\n", true, 0},
         {"a good record and a bad one",
