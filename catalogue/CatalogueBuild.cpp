@@ -62,10 +62,7 @@ bool saveRomFile(const RomTable& games, const GameFactsTable* facts,
     const std::vector<std::uint32_t> order =
         titleOrder(games.data(), static_cast<int>(games.size()));
     if (facts != nullptr && !facts->empty() && facts->size() == games.size()) {
-        GameFactsTable ordered;
-        ordered.reserve(order.size());
-        for (std::uint32_t index : order) ordered.push_back((*facts)[index]);
-        saveGameFacts(ordered, supportSets);
+        saveGameFacts(*facts, supportSets, order);
     } else {
         removeGameFacts();
     }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <deque>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -25,30 +26,32 @@ constexpr size_t kFixedFields = 16;
 constexpr std::string_view kBiosSet = "bios";
 constexpr std::string_view kDeviceSet = "device";
 
-bool parseFlag(const std::string& field, bool& flag) {
+using Fields = std::vector<std::string_view>;
+
+bool parseFlag(std::string_view field, bool& flag) {
     if (field != "0" && field != "1") return false;
     flag = field == "1";
     return true;
 }
 
-bool parseCount(const std::string& field, int& count) {
+bool parseCount(std::string_view field, int& count) {
     return parseSideNumber(field, count) && count >= 0;
 }
 
 // The six fields every version holds.
-bool takeOldFields(std::vector<std::string>& record, GameFacts& game) {
+bool takeOldFields(const Fields& record, GameFacts& game) {
     if (record[0].empty() || !parseFlag(record[3], game.mechanical) ||
         !parseFlag(record[4], game.bios) || !parseFlag(record[5], game.needsFiles))
         return false;
-    game.name = std::move(record[0]);
-    game.cloneOf = std::move(record[1]);
-    game.status = std::move(record[2]);
+    game.name = record[0];
+    game.cloneOf = record[1];
+    game.status = record[2];
     return true;
 }
 
 // A list of `width` fields an entry, after its count at `at`.
 template <typename Take>
-bool takeList(std::vector<std::string>& record, size_t& at, size_t width, Take take) {
+bool takeList(const Fields& record, size_t& at, size_t width, Take take) {
     size_t count = 0;
     if (at >= record.size() || !parseSideNumber(record[at], count) ||
         count > (record.size() - at - 1) / width)
@@ -59,39 +62,65 @@ bool takeList(std::vector<std::string>& record, size_t& at, size_t width, Take t
     return true;
 }
 
-bool takeNewFields(std::vector<std::string>& record, GameFacts& game) {
+bool takeNewFields(const Fields& record, GameFacts& game) {
     if (record.size() < kFixedFields + 4 || !parseCount(record[7], game.players) ||
         !parseCount(record[8], game.buttons) || !parseFlag(record[9], game.vertical) ||
         !parseCount(record[10], game.screens) || !parseFlag(record[15], game.media))
         return false;
-    game.romOf = std::move(record[6]);
-    game.emulation = std::move(record[11]);
-    game.saveState = std::move(record[12]);
-    game.sampleOf = std::move(record[13]);
-    game.sourceFile = std::move(record[14]);
+    game.romOf = record[6];
+    game.emulation = record[11];
+    game.saveState = record[12];
+    game.sampleOf = record[13];
+    game.sourceFile = record[14];
     size_t at = kFixedFields;
     bool whole = takeList(record, at, 1,
-                          [&](std::string* name) {
-                              game.devices.push_back(std::move(*name));
+                          [&](const std::string_view* name) {
+                              game.devices.emplace_back(*name);
                               return true;
                           }) &&
                  takeList(record, at, 1,
-                          [&](std::string* name) {
-                              game.disks.push_back(std::move(*name));
+                          [&](const std::string_view* name) {
+                              game.disks.emplace_back(*name);
                               return true;
                           }) &&
                  takeList(record, at, 2,
-                          [&](std::string* pair) {
-                              GameControl control{std::move(pair[0]), 0};
+                          [&](const std::string_view* pair) {
+                              GameControl control{std::string(pair[0]), 0};
                               if (!parseCount(pair[1], control.ways)) return false;
                               game.controls.push_back(std::move(control));
                               return true;
                           }) &&
-                 takeList(record, at, 2, [&](std::string* pair) {
-                     game.features.push_back({std::move(pair[0]), std::move(pair[1])});
+                 takeList(record, at, 2, [&](const std::string_view* pair) {
+                     game.features.push_back({std::string(pair[0]), std::string(pair[1])});
                      return true;
                  });
     return whole && at == record.size();
+}
+
+// A record's fields, in `fields`; escaped ones are unescaped into
+// `unescaped`, which the views then stand in. False when an escape is broken.
+bool splitRecord(std::string_view line, bool escaped, Fields& fields,
+                 std::deque<std::string>& unescaped) {
+    fields.clear();
+    size_t used = 0;
+    size_t start = 0;
+    bool escapes = false;
+    // One pass over the bytes: the fields are short, too short for a search a field.
+    for (size_t at = 0; at <= line.size(); ++at) {
+        char c = at < line.size() ? line[at] : '\t';
+        if (c == '\\') escapes = true;
+        if (c != '\t') continue;
+        std::string_view field = line.substr(start, at - start);
+        if (escaped && escapes) {
+            if (used == unescaped.size()) unescaped.emplace_back();
+            if (!unescapeField(field, unescaped[used])) return false;
+            field = unescaped[used++];
+        }
+        fields.push_back(field);
+        start = at + 1;
+        escapes = false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -100,33 +129,49 @@ bool readGameFacts(SideFileReader& file, StoredFacts& facts) {
     facts = StoredFacts{};
     if (file.Head() != SideFileHead::Ours) return false;
     facts.old = file.Version() < kFormat.version;
-    std::vector<std::string> record;
-    while (file.Next(record)) {
+    const bool escaped = file.Escaped();
+    // Split here rather than by SideFileReader::Next: a game has some twenty
+    // fields, and at start every one counts.
+    std::string_view line;
+    Fields record;
+    std::deque<std::string> unescaped;  // stays in place as it grows: views stand in it
+    while (file.NextRecordLine(line)) {
+        if (!splitRecord(line, escaped, record, unescaped)) {
+            file.MarkDamaged();
+            continue;
+        }
         if (!facts.old && record.size() == 3 && record[0].empty()) {
             if (record[1].empty() || (record[2] != kBiosSet && record[2] != kDeviceSet)) {
                 file.MarkDamaged();
                 continue;
             }
-            facts.supportSets.push_back({std::move(record[1]), record[2] == kBiosSet});
+            facts.supportSets.push_back({std::string(record[1]), record[2] == kBiosSet});
             continue;
         }
-        GameFacts game;
+        GameFacts& game = facts.games.emplace_back();
         bool fits = facts.old ? record.size() == kOldFields && takeOldFields(record, game)
                               : record.size() >= kFixedFields && takeOldFields(record, game) &&
                                     takeNewFields(record, game);
         if (!fits) {
+            facts.games.pop_back();
             file.MarkDamaged();
-            continue;
         }
-        facts.games.push_back(std::move(game));
     }
     return true;
 }
 
 bool saveGameFacts(const GameFactsTable& facts, const SupportSets& supportSets) {
+    std::vector<std::uint32_t> order(facts.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+    return saveGameFacts(facts, supportSets, order);
+}
+
+bool saveGameFacts(const GameFactsTable& facts, const SupportSets& supportSets,
+                   const std::vector<std::uint32_t>& order) {
     SideFileWriter file(hostPath(kGameFactsPath), kFormat);
     std::vector<std::string> record;
-    for (const GameFacts& game : facts) {
+    for (std::uint32_t index : order) {
+        const GameFacts& game = facts[index];
         auto flag = [](bool value) { return std::string(value ? "1" : "0"); };
         record = {game.name,
                   game.cloneOf,
@@ -166,9 +211,13 @@ bool saveGameFacts(const GameFactsTable& facts, const SupportSets& supportSets) 
 }
 
 StoredFacts loadStoredFacts() {
+    return loadStoredFacts(hostPath(kGameFactsPath));
+}
+
+StoredFacts loadStoredFacts(const std::string& path) {
     StoredFacts facts;
-    SideFileReader file(hostPath(kGameFactsPath), kFormat);
-    const char* path = file.Path().c_str();
+    SideFileReader file(path, kFormat);
+    const char* shown = file.Path().c_str();
     switch (file.Head()) {
         case SideFileHead::Missing:
         case SideFileHead::Later:
@@ -177,15 +226,15 @@ StoredFacts loadStoredFacts() {
             if (file.OpenError() == kNotARegularFile)
                 std::fprintf(stderr,
                              "joyvault: %s is not a plain file; the game facts are left out\n",
-                             path);
+                             shown);
             else
                 std::fprintf(stderr, "joyvault: could not read %s; the game facts are left out\n",
-                             path);
+                             shown);
             break;
         case SideFileHead::NotOurs:
             std::fprintf(stderr,
                          "joyvault: %s is not a game facts file; the game facts are left out\n",
-                         path);
+                         shown);
             break;
         case SideFileHead::Ours:
             readGameFacts(file, facts);

@@ -25,6 +25,7 @@
 
 #include <emulator/SettingsFolder.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -117,9 +118,16 @@ bool readGameFacts(SideFileReader& file, StoredFacts& facts);
 
 // Replaces GameFacts atomically, mode 0664.
 bool saveGameFacts(const GameFactsTable& facts, const SupportSets& supportSets = {});
+// The same with the games in the order of `order`, indices into `facts`.
+bool saveGameFacts(const GameFactsTable& facts, const SupportSets& supportSets,
+                   const std::vector<std::uint32_t>& order);
 // GameFacts as saved; empty with one line on standard error when it exists
 // but is not a facts file, empty and silent when it is missing.
 StoredFacts loadStoredFacts();
+// The same from the host file at `path` (hostPath(kGameFactsPath), found
+// before any thread starts), for reading it ahead on a thread of its own: it
+// takes several times ROMList's load.
+StoredFacts loadStoredFacts(const std::string& path);
 // Its games alone.
 GameFactsTable loadGameFacts();
 // Whether GameFacts is there in a version older than this one's; reads its first line only.

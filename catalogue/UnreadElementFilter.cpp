@@ -311,7 +311,8 @@ struct UnreadElementFilter::Markup {
     char quote = 0;
     size_t matched = 0;  // bytes of a keyword, or of a closing sequence, seen
     bool entities = false;
-    size_t machines = 0;  // <machine> start tags seen in the root
+    size_t machines = 0;       // <machine> start tags seen in the root
+    std::string machineChild;  // the open child of a machine, when one is
 
     // Whether a line that starts now may be dropped.
     bool AtDroppableLine() const {
@@ -336,6 +337,7 @@ struct UnreadElementFilter::Markup {
         }
         // A game is a machine in the root; the reader looks at no other.
         if (tag == "machine" && open.size() == 1) ++machines;
+        if (!empty && open.size() == 2) machineChild.assign(tag);
         if (!empty) {
             if (open.size() >= kDeepest) return Lose();
             bool field = isField(tag);
@@ -579,25 +581,6 @@ struct UnreadElementFilter::Markup {
     }
 };
 
-bool UnreadElementFilter::KeptForFacts(std::string_view element) {
-    if (m_markup->machines != m_machinesSeen) {
-        m_machinesSeen = m_markup->machines;
-        m_romLineKept = false;
-    }
-    // The reader takes facts from a machine's own children only.
-    if (m_markup->open.size() != 2) return false;
-    if (element == "rom") {
-        // One ROM line tells that the machine needs files, and that a device
-        // has ROMs of its own; the rest say which.
-        if (m_romLineKept) return false;
-        m_romLineKept = true;
-        return true;
-    }
-    return element == "driver" || element == "disk" || element == "device_ref" ||
-           element == "input" || element == "display" || element == "device" ||
-           element == "softwarelist" || element == "feature";
-}
-
 namespace {
 
 // Whether `text` starts with a start tag named `name`. In a run a "<" is
@@ -610,57 +593,99 @@ bool startsTag(std::string_view text, std::string_view name) {
            after == '\n';
 }
 
-// Whether `run` holds a start tag named `name` past its first.
+// Each start tag named `name` in `run`, from its "<" to the run's end.
+template <typename Take>
+void eachTag(std::string_view run, std::string_view name, Take take) {
+    for (size_t at = run.find('<'); at != std::string_view::npos; at = run.find('<', at + 1))
+        if (startsTag(run.substr(at), name)) take(run.substr(at));
+}
+
 bool holdsTag(std::string_view run, std::string_view name) {
-    for (size_t at = run.find('<', 1); at != std::string_view::npos; at = run.find('<', at + 1))
-        if (startsTag(run.substr(at), name)) return true;
-    return false;
+    bool holds = false;
+    eachTag(run, name, [&](std::string_view) { holds = true; });
+    return holds;
 }
 
 }  // namespace
 
-std::string_view UnreadElementFilter::FactsLine(std::string_view run, std::string_view element) {
-    m_factsLine.assign("<").append(element);
-    // The attributes the reader takes of the element's first tag, as they stand.
-    auto keep = [&](std::string_view tag, std::initializer_list<std::string_view> names) {
-        for (std::string_view name : names) {
-            std::string_view value = quotedAttribute(tag, name);
-            if (!value.empty()) m_factsLine.append(" ").append(name).append("=").append(value);
-        }
-    };
-    if (element == "driver") {
-        keep(run, {"status", "emulation", "savestate", "color", "sound", "graphics"});
-    } else if (element == "disk") {
-        keep(run, {"name", "optional", "status"});
+void UnreadElementFilter::KeepAttributes(std::string_view tag,
+                                         std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names) {
+        std::string_view value = quotedAttribute(tag, name);
+        if (!value.empty()) m_factsLine.append(" ").append(name).append("=").append(value);
+    }
+}
+
+void UnreadElementFilter::KeepControls(std::string_view run) {
+    eachTag(run, "control", [&](std::string_view tag) {
+        m_factsLine.append("<control");
+        KeepAttributes(tag, {"type", "ways", "buttons"});
+        m_factsLine.append("/>\n");
+    });
+}
+
+bool UnreadElementFilter::KeptForFacts(std::string_view run, std::string_view element) {
+    Markup& markup = *m_markup;
+    if (markup.machines != m_machinesSeen) {
+        m_machinesSeen = markup.machines;
+        m_romLineKept = false;
+        m_devicesNamed.clear();
+    }
+    m_factsLine.clear();
+    // The reader takes facts from a machine's own children, and within its
+    // <input> and <device> from every <control> and <instance>, however deep.
+    if (markup.open.size() > 2) {
+        if (markup.machineChild == "input") KeepControls(run);
+        if (markup.machineChild == "device" && holdsTag(run, "instance"))
+            m_factsLine.assign("<instance/>\n");
+        return !m_factsLine.empty();
+    }
+    if (markup.open.size() != 2) return false;
+    if (element == "rom") {
+        // One ROM line tells that the machine needs files, and that a device
+        // has ROMs of its own; the rest say which.
+        if (m_romLineKept) return false;
+        m_romLineKept = true;
     } else if (element == "device_ref") {
-        keep(run, {"name"});
+        // A machine names a device once for each of its kind: once is enough.
+        std::string_view name = quotedAttribute(run, "name");
+        if (name.size() >= 2) name = name.substr(1, name.size() - 2);
+        if (std::find(m_devicesNamed.begin(), m_devicesNamed.end(), name) != m_devicesNamed.end())
+            return false;
+        m_devicesNamed.emplace_back(name);
+    } else if (element != "driver" && element != "disk" && element != "input" &&
+               element != "display" && element != "device" && element != "softwarelist" &&
+               element != "feature") {
+        return false;
+    }
+    // The attributes the reader takes of the element's first tag, as they stand.
+    m_factsLine.assign("<").append(element);
+    if (element == "driver") {
+        KeepAttributes(run, {"status", "emulation", "savestate", "color", "sound", "graphics"});
+    } else if (element == "disk") {
+        KeepAttributes(run, {"name", "optional", "status"});
+    } else if (element == "device_ref") {
+        KeepAttributes(run, {"name"});
     } else if (element == "display") {
-        keep(run, {"rotate"});
+        KeepAttributes(run, {"rotate"});
     } else if (element == "feature") {
-        keep(run, {"type", "status", "overall"});
+        KeepAttributes(run, {"type", "status", "overall"});
     } else if (element == "input") {
-        // With its controls, wherever they stand within it.
-        keep(run, {"players", "buttons"});
+        KeepAttributes(run, {"players", "buttons"});
         m_factsLine.append(">\n");
-        for (size_t at = run.find('<', 1); at != std::string_view::npos;
-             at = run.find('<', at + 1)) {
-            std::string_view tag = run.substr(at);
-            if (!startsTag(tag, "control")) continue;
-            m_factsLine.append("<control");
-            keep(tag, {"type", "ways", "buttons"});
-            m_factsLine.append("/>\n");
-        }
+        KeepControls(run);
         m_factsLine.append("</input>\n");
-        return m_factsLine;
+        return true;
     } else if (element == "device") {
-        // Only whether it takes media: an instance within it.
+        // Its kind, and whether it holds an instance.
+        KeepAttributes(run, {"type"});
         if (holdsTag(run, "instance")) {
             m_factsLine.append("><instance/></device>\n");
-            return m_factsLine;
+            return true;
         }
     }
     m_factsLine.append("/>\n");
-    return m_factsLine;
+    return true;
 }
 
 UnreadElementFilter::UnreadElementFilter() : m_markup(std::make_unique<Markup>()) {}
@@ -681,8 +706,8 @@ size_t UnreadElementFilter::Pass(std::string_view text, bool final, size_t enoug
         if (m_atLineStart && markup.AtDroppableLine()) {
             Run run = scanRun(rest);
             if (run.kind == Run::Whole) {
-                if (KeptForFacts(run.element))
-                    markup.Keep(FactsLine(rest.substr(0, run.end), run.element), m_kept);
+                if (KeptForFacts(rest.substr(0, run.end), run.element))
+                    markup.Keep(m_factsLine, m_kept);
                 rest.remove_prefix(run.end);
                 continue;
             }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace jv {
 
@@ -28,10 +30,11 @@ namespace jv {
 //
 // The elements of a machine that its facts come from (GameFacts.h) are kept
 // all the same, cut down to what the reader takes of them: its <driver>,
-// <disk>, <device_ref>, <display>, <feature> and <softwarelist> elements with
-// the attributes read, its <input> with its controls, whether each <device>
-// holds an <instance>, and its first <rom> alone, which tells that it needs
-// files, and that a device has ROMs of its own.
+// <disk>, <device_ref> (each name once), <display>, <feature> and
+// <softwarelist> elements with the attributes read, its <input> with its
+// controls, whether each <device> holds an <instance>, and its first <rom>
+// alone, which tells that it needs files, and that a device has ROMs of its
+// own.
 class UnreadElementFilter {
 public:
     UnreadElementFilter();
@@ -49,8 +52,11 @@ private:
     // Filters `text` until `enough` of it is used; how much was. Lines cut by
     // its end are held unless it is `final`.
     size_t Pass(std::string_view text, bool final, size_t enough);
-    bool KeptForFacts(std::string_view element);
-    std::string_view FactsLine(std::string_view run, std::string_view element);
+    // Whether the element `run` makes is kept for the facts, cut down to
+    // m_factsLine.
+    bool KeptForFacts(std::string_view run, std::string_view element);
+    void KeepAttributes(std::string_view tag, std::initializer_list<std::string_view> names);
+    void KeepControls(std::string_view run);
 
     std::string m_kept;
     std::string m_factsLine;
@@ -60,7 +66,8 @@ private:
     bool m_atLineStart = true;
     std::unique_ptr<Markup> m_markup;
     size_t m_machinesSeen = 0;
-    bool m_romLineKept = true;  // until a machine starts
+    bool m_romLineKept = true;                // until a machine starts
+    std::vector<std::string> m_devicesNamed;  // by the machine's <device_ref> lines kept
 };
 
 }  // namespace jv

@@ -45,6 +45,20 @@ bool is(const XML_Char* name, const char* what) {
     return std::strcmp(name, what) == 0;
 }
 
+// The kinds of MAME's image devices that take software: a machine with one
+// is a computer or a console. Hard disks, CD-ROMs and memory cards are left
+// out, since arcade boards carry them too (a CD-ROM drive, a hard disk, a
+// Neo Geo's card); a console's CD drive comes with its software list.
+bool takesSoftware(const char* type) {
+    static constexpr const char* kKinds[] = {"cartridge", "floppydisk", "cassette",  "quickload",
+                                             "snapshot",  "cylinder",   "punchcard", "punchtape",
+                                             "magtape",   "romimage"};
+    if (type == nullptr) return false;
+    for (const char* kind : kKinds)
+        if (std::strcmp(type, kind) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 struct MameXmlReader::State {
@@ -66,6 +80,7 @@ struct MameXmlReader::State {
     // The game's child being read whose own children give facts.
     enum class Within { Nothing, Input, Device } within = Within::Nothing;
     bool sawDisplay = false;
+    bool deviceTakesSoftware = false;
     // A BIOS or device machine being read: a support set once it shows a ROM.
     bool inSupport = false;
     SupportSet support;
@@ -100,7 +115,7 @@ struct MameXmlReader::State {
         } else if (state->within == Within::Input && is(name, "control")) {
             state->takeControl(attributes);
         } else if (state->within == Within::Device && is(name, "instance")) {
-            state->facts.media = true;
+            state->facts.media = state->facts.media || state->deviceTakesSoftware;
         }
     }
 
@@ -193,6 +208,7 @@ struct MameXmlReader::State {
             sawDisplay = true;
         } else if (is(name, "device")) {
             within = Within::Device;
+            deviceTakesSoftware = takesSoftware(attribute(attributes, "type"));
         } else if (is(name, "softwarelist")) {
             facts.media = true;
         } else if (is(name, "feature")) {

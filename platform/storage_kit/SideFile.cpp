@@ -147,10 +147,12 @@ void appendEscaped(std::string& out, std::string_view plain) {
 bool unescapeField(std::string_view escaped, std::string& plain, std::string_view legacy) {
     plain.clear();
     for (size_t i = 0; i < escaped.size(); ++i) {
-        char c = escaped[i];
-        if (c != '\\') {
-            plain += c;
-            continue;
+        // The plain run up to the next escape goes in at once: most fields have none.
+        size_t escape = escaped.find('\\', i);
+        if (escape != i) {
+            plain.append(escaped.substr(i, escape - i));
+            if (escape == std::string_view::npos) break;
+            i = escape;
         }
         if (++i == escaped.size()) return false;
         switch (escaped[i]) {
@@ -311,6 +313,20 @@ bool SideFileReader::NextLine(std::string_view& line) {
         line = std::string_view(from, length);
         return true;
     }
+}
+
+bool SideFileReader::NextRecordLine(std::string_view& line) {
+    if (m_head != SideFileHead::Ours || m_cutAt != CutAt::Nowhere) return false;
+    while (NextLine(line)) {
+        if (line.empty()) continue;
+        if (m_records == m_format.mostRecords) {
+            m_cutAt = CutAt::Records;
+            return false;
+        }
+        ++m_records;
+        return true;
+    }
+    return false;
 }
 
 bool SideFileReader::Next(std::vector<std::string>& fields) {

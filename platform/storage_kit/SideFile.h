@@ -83,6 +83,11 @@ public:
     // the end or at a bound. Empty lines are passed over; a line too long
     // or with a broken escape counts as damaged and is passed over too.
     bool Next(std::vector<std::string>& fields);
+    // The next record's line as it stands, escapes and tabs and all, for a
+    // caller that splits it itself (unescapeField); the bounds hold as for Next.
+    bool NextRecordLine(std::string_view& line);
+    // Whether the fields of this file's version are escaped.
+    bool Escaped() const { return m_version >= m_format.firstEscaped; }
     // The caller could not make a record of the fields it was given.
     void MarkDamaged() { m_damaged = true; }
     bool Damaged() const { return m_damaged; }

@@ -38,7 +38,9 @@ namespace {
 // fruit machine that does not work, a BIOS game of an older listing's kind
 // and its BIOS set, a disk game with an optional and an undumped disk, one
 // needing no files, one whose driver says nothing, a console with a cartridge
-// slot and a software list, a vertical two-screen game, and the devices.
+// slot, a computer with a software list, a vertical two-screen game, and the
+// devices. The arcade games' CD-ROM drive, memory card and fixed cartridge do
+// not make them consoles.
 const char* kListing = R"XML(<?xml version="1.0"?>
 <mame build="0.251 (unknown)">
 	<machine name="vxrally" sourcefile="vexa/rally.cpp" sampleof="vxrally">
@@ -98,6 +100,8 @@ const char* kListing = R"XML(<?xml version="1.0"?>
 			<control type="joy" ways="8"/>
 		</input>
 		<driver status="imperfect" emulation="good" color="good" sound="imperfect" graphics="good" savestate="supported"/>
+		<device type="cartridge" tag="cslot1" fixed_image="1" interface="nv_cart">
+		</device>
 	</machine>
 	<machine name="vxdisc" sourcefile="vexa/disc.cpp">
 		<description>Vexa Disc Quest</description>
@@ -109,6 +113,13 @@ const char* kListing = R"XML(<?xml version="1.0"?>
 			<control type="trackball" player="1" buttons="3"/>
 		</input>
 		<driver status="good"/>
+		<device type="cdrom" tag="scsi:1:cdrom:image" interface="cdrom">
+			<instance name="cdrom" briefname="cdrm"/>
+		</device>
+		<device type="memcard" tag="memcard">
+			<instance name="memcard" briefname="memc"/>
+			<extension name="vxm"/>
+		</device>
 	</machine>
 	<machine name="tolpong" sourcefile="tolvo/pong.cpp">
 		<description>Tolvo Pong [TTL]</description>
@@ -130,8 +141,12 @@ const char* kListing = R"XML(<?xml version="1.0"?>
 			<instance name="cartridge" briefname="cart"/>
 			<extension name="bin"/>
 		</device>
-		<softwarelist tag="cart_list" name="tolbox_cart" status="original"/>
 		<driver status="good" emulation="good" savestate="supported"/>
+	</machine>
+	<machine name="tolcomp" sourcefile="tolvo/comp.cpp">
+		<description>Tolvo Home Computer</description>
+		<driver status="imperfect" emulation="imperfect" savestate="unsupported"/>
+		<softwarelist tag="flop_list" name="tolcomp_flop" status="original"/>
 	</machine>
 	<machine name="vxtwin" sourcefile="vexa/twin.cpp">
 		<description>Vexa Twin Towers</description>
@@ -245,6 +260,12 @@ GameFactsTable expectedFacts() {
     tolbox.sourceFile = "tolvo/box.cpp";
     tolbox.media = true;
 
+    GameFacts tolcomp = facts("tolcomp", "", "imperfect", false, false);
+    tolcomp.emulation = "imperfect";
+    tolcomp.saveState = "unsupported";
+    tolcomp.sourceFile = "tolvo/comp.cpp";
+    tolcomp.media = true;
+
     GameFacts vxtwin = facts("vxtwin", "", "good", false, true);
     vxtwin.players = 1;
     vxtwin.buttons = 1;
@@ -255,8 +276,8 @@ GameFactsTable expectedFacts() {
     vxtwin.saveState = "unsupported";
     vxtwin.sourceFile = "vexa/twin.cpp";
 
-    return {vxrally, vxrallyj, vxrallyu, tolfruit, nvfight,
-            vxdisc,  tolpong,  vxquiet,  tolbox,   vxtwin};
+    return {vxrally, vxrallyj, vxrallyu, tolfruit, nvfight, vxdisc,
+            tolpong, vxquiet,  tolbox,   tolcomp,  vxtwin};
 }
 
 const SupportSets kSupportSets = {{"nvbios", true}, {"vxvoice", false}};
@@ -299,8 +320,43 @@ TEST(GameFactsTest, ComeFromTheListingWithTheFilterOrWithoutInAnyPieces) {
             ASSERT_EQ(read.facts.size(), expected.size());
             for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(read.facts[i], expected[i]);
             EXPECT_EQ(read.supportSets, kSupportSets);
-            EXPECT_EQ(read.games, 10);
+            EXPECT_EQ(read.games, 11);
         }
+    }
+}
+
+TEST(GameFactsTest, ControlsAndInstancesCountWithinAnInputOrDeviceTheFilterCannotDrop) {
+    // Text within the input and the device keeps their start lines; the lines
+    // after are whole elements again, deeper than a machine's children.
+    const std::string listing = R"XML(<mame>
+	<machine name="vxodd">
+		<input players="2">-
+			<control type="joy" ways="4"/>
+			<port tag="p2">
+				<control type="dial"/>
+			</port>
+		</input>
+		<device type="floppydisk">-
+			<slot name="s">
+				<instance name="floppydisk"/>
+			</slot>
+		</device>
+		<dipswitch name="a">-
+			<control type="lightgun"/>
+		</dipswitch>
+	</machine>
+</mame>
+)XML";
+    GameFacts expected;
+    expected.name = "vxodd";
+    expected.players = 2;
+    expected.controls = {{"joy", 4}, {"dial", 0}};
+    expected.media = true;
+    for (bool filtered : {true, false}) {
+        SCOPED_TRACE(filtered ? "filtered" : "whole");
+        ReadFacts read = readFacts(listing, 7, filtered);
+        ASSERT_EQ(read.facts.size(), 1u);
+        EXPECT_EQ(read.facts[0], expected);
     }
 }
 
@@ -320,7 +376,8 @@ TEST(GameFactsTest, FilterKeepsWhatTheFactsTakeCutDown) {
     EXPECT_EQ(count("<disk name=\"vxdisc2\" optional=\"yes\"/>\n"), 1u);
     EXPECT_EQ(count("<disk name=\"vxdiscb\" status=\"nodump\"/>\n"), 1u);
     EXPECT_EQ(count("sha1="), 0u);
-    EXPECT_EQ(count("<device_ref name=\"z80\"/>\n"), 2u);
+    // Each machine's devices once: vxrally names z80 twice.
+    EXPECT_EQ(count("<device_ref name=\"z80\"/>\n"), 1u);
     EXPECT_EQ(
         count("<driver status=\"imperfect\" emulation=\"good\" savestate=\"unsupported\"/>\n"), 1u);
     EXPECT_EQ(count("<driver status=\"imperfect\" emulation=\"good\" savestate=\"supported\" "
@@ -331,8 +388,10 @@ TEST(GameFactsTest, FilterKeepsWhatTheFactsTakeCutDown) {
               1u);
     EXPECT_EQ(count("<control type=\"joy\" ways=\"8\" buttons=\"2\"/>\n"), 2u);
     EXPECT_EQ(count("<display rotate=\"270\"/>\n"), 1u);
-    EXPECT_EQ(count("<device><instance/></device>\n"), 1u);
+    EXPECT_EQ(count("<device type=\"cartridge\"><instance/></device>\n"), 1u);
     EXPECT_EQ(count("<softwarelist/>\n"), 1u);
+    EXPECT_EQ(count("<device type=\"cdrom\"><instance/></device>\n"), 1u);
+    EXPECT_EQ(count("<device type=\"cartridge\"/>\n"), 1u);
     EXPECT_EQ(count("<feature type=\"graphics\" overall=\"unemulated\"/>\n"), 1u);
     for (const char* gone : {"<sample", "<sound", "<dipswitch", "<dipvalue", "<biosset",
                              "<extension", "width=", "player="}) {
@@ -450,16 +509,20 @@ TEST(GameFactsTest, FileReadsBackWhatWasWrittenTabsAndLineFeedsIncluded) {
     odd[0].sourceFile = "vexa/rally.cpp";
     odd[1].bios = true;
     odd[1].media = true;
+    // Four escaped fields in one record.
+    odd[1].sampleOf = "c\td";
+    odd[1].sourceFile = "a\\b";
     SupportSets sets = {{"nvbios", true}, {"vx\tvoice", false}};
     ASSERT_TRUE(saveGameFacts(odd, sets));
-    EXPECT_EQ(readFile(settings.Folder() + "/GameFacts"),
-              "Joyvault game facts 3\n"
-              "vxrallyj\tvxrally\timperfect\t0\t0\t1\tvxrally\t2\t6\t1\t3\tgood\tunsupported\t"
-              "vxrally\tvexa/rally.cpp\t0\t2\tvxvoice\tvx\\\\chip\t1\tvxdisc\t2\tjoy\t8\tdial\t0\t"
-              "1\tsound\timperfect\n"
-              "tab\\tname\tnew\\nline\tgood\t1\t1\t0\t\t0\t0\t0\t0\t\t\t\t\t1\t0\t0\t0\t0\n"
-              "\tnvbios\tbios\n"
-              "\tvx\\tvoice\tdevice\n");
+    EXPECT_EQ(
+        readFile(settings.Folder() + "/GameFacts"),
+        "Joyvault game facts 3\n"
+        "vxrallyj\tvxrally\timperfect\t0\t0\t1\tvxrally\t2\t6\t1\t3\tgood\tunsupported\t"
+        "vxrally\tvexa/rally.cpp\t0\t2\tvxvoice\tvx\\\\chip\t1\tvxdisc\t2\tjoy\t8\tdial\t0\t"
+        "1\tsound\timperfect\n"
+        "tab\\tname\tnew\\nline\tgood\t1\t1\t0\t\t0\t0\t0\t0\t\t\tc\\td\ta\\\\b\t1\t0\t0\t0\t0\n"
+        "\tnvbios\tbios\n"
+        "\tvx\\tvoice\tdevice\n");
     StoredFacts stored = loadStoredFacts();
     EXPECT_EQ(stored.games, odd);
     EXPECT_EQ(stored.supportSets, sets);
@@ -517,6 +580,9 @@ TEST(GameFactsTest, DamagedOrMissingFileGivesNoFacts) {
         {"ways not a number",
          "Joyvault game facts 3\n"
          "vxrally\t\tgood\t0\t0\t1\t\t0\t0\t0\t0\t\t\t\t\t0\t0\t0\t1\tjoy\teight\t0\n",
+         true, 0},
+        {"a broken escape", "Joyvault game facts 2\nvx\\qrally\t\tgood\t0\t0\t1\n", true, 0},
+        {"a backslash at a field's end", "Joyvault game facts 2\nvxrally\t\tgood\\\t0\t0\t1\n",
          true, 0},
         {"a support set of no kind", "Joyvault game facts 3\n\tnvbios\tgame\n", true, 0},
         {"a good record and a bad one",

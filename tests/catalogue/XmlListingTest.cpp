@@ -204,8 +204,9 @@ TEST(UnreadElementFilterTest, DropsWholeElementsInAMachineOnly) {
         {"<softwarelist tag=\"l\" name=\"box\"/>\n", "<softwarelist/>\n"},
         {"<device type=\"cartridge\">\n<instance name=\"cartridge\"/>\n<extension name=\"bin\"/>\n"
          "</device>\n",
-         "<device><instance/></device>\n"},
-        {"<device type=\"cartridge\">\n<instances name=\"x\"/>\n</device>\n", "<device/>\n"},
+         "<device type=\"cartridge\"><instance/></device>\n"},
+        {"<device type=\"cartridge\">\n<instances name=\"x\"/>\n</device>\n",
+         "<device type=\"cartridge\"/>\n"},
         {"<input players=\"2\" coins=\"1\">\n<control type=\"joy\" player=\"1\" ways=\"4\"/>\n"
          "<port>\n<control type=\"dial\"/>\n</port>\n<controls type=\"x\"/>\n</input>\n",
          "<input players=\"2\">\n<control type=\"joy\" ways=\"4\"/>\n<control type=\"dial\"/>\n"

@@ -3,8 +3,9 @@
 // (1 to 128 bytes, or 512 to 65,536), read by the XML listing reader with the
 // empty-element filter before it and without.
 // Whatever comes in, nothing may crash, no game handed over carries a line
-// end, and the filtered reading gives exactly the games and facts of the
-// unfiltered one, failing where it fails.
+// end, and the filtered reading gives exactly the games, facts (set layouts
+// and what each game is) and support sets of the unfiltered one, failing
+// where it fails.
 #include <catalogue/GameFacts.h>
 #include <catalogue/UnreadElementFilter.h>
 #include <catalogue/XmlListing.h>
@@ -20,6 +21,7 @@ namespace {
 struct Reading {
     std::vector<ROMType> games;
     jv::GameFactsTable facts;
+    jv::SupportSets supportSets;
     bool failed = false;
     bool isMame = false;
 };
@@ -45,6 +47,7 @@ Reading readIn(const char* text, size_t length, size_t piece, jv::UnreadElementF
         if (!feed(text + at, size, last)) break;
         at += size;
     } while (at < length);
+    reading.supportSets = reader.TakeSupportSets();
     reading.failed = reader.Failed();
     reading.isMame = reader.IsMameDocument();
     return reading;
@@ -61,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     jv::UnreadElementFilter filter;
     Reading filtered = readIn(text, length, piece, &filter);
     if (filtered.games != direct.games || filtered.facts != direct.facts ||
-        filtered.failed != direct.failed || filtered.isMame != direct.isMame)
+        filtered.supportSets != direct.supportSets || filtered.failed != direct.failed ||
+        filtered.isMame != direct.isMame)
         std::abort();
     return 0;
 }
