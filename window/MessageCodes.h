@@ -29,17 +29,19 @@ constexpr uint32 kAvailableOnly = 'fBAV';  // the band's check boxes
 constexpr uint32 kHideClones = 'fBCL';
 constexpr uint32 kHideMachines = 'fBMA';
 constexpr uint32 kFavouritesOnly = 'fBFA';
-constexpr uint32 kRowMenu = 'fRMN';             // a row's menu asked for
-constexpr uint32 kToggleFavourite = 'fFAV';     // Ctrl+D, or the row menu ("record" names the game)
-constexpr uint32 kFactsGathered = 'fFGA';       // posted by the facts gatherer once it has ended
-constexpr uint32 kRebuilt = 'fRBD';             // posted by the rebuild on demand once it has ended
-constexpr uint32 kCategoryFilePicked = 'fCFP';  // the "Filters" page's lists
-constexpr uint32 kCategoryValuePicked = 'fCVP';
-constexpr uint32 kHideComputers = 'fBHC';  // its boxes
-constexpr uint32 kFitsCabinet = 'fBFC';
-constexpr uint32 kCabinetChanged = 'fCAB';  // any control of the cabinet's editor
+constexpr uint32 kRowMenu = 'fRMN';          // a row's menu asked for
+constexpr uint32 kToggleFavourite = 'fFAV';  // Ctrl+D, or the row menu ("record" names the game)
+constexpr uint32 kFactsGathered = 'fFGA';    // posted by the facts gatherer once it has ended
+constexpr uint32 kRebuilt = 'fRBD';          // posted by the rebuild on demand once it has ended
 constexpr uint32 kScreenshotDecoded =
     'fSHD';  // posted by the screenshot decoder as a picture lands
+
+// The "Filters" page.
+constexpr uint32 kCategoryFilePicked = 'fCFP';  // its two lists
+constexpr uint32 kCategoryValuePicked = 'fCVP';
+constexpr uint32 kHideComputers = 'fBHC';  // its two boxes
+constexpr uint32 kFitsCabinet = 'fBFC';
+constexpr uint32 kCabinetChanged = 'fCAB';  // any control of the cabinet's editor
 
 }  // namespace jv::code
 
