@@ -224,9 +224,11 @@ std::string CategoryPicker::CategoryOf(const std::string& rom) {
 }
 
 void CategoryPicker::SaveSettings() const {
+    // As the views show it: a click may still wait in the queue behind the close.
+    jv::CabinetSettings shown = SettingsShown();
     // A user who never touched the cabinet gets no file of it.
-    if (m_settings == jv::CabinetSettings() && !m_fileExisted) return;
-    if (!jv::saveCabinetSettings(m_settings))
+    if (shown == jv::CabinetSettings() && !m_fileExisted) return;
+    if (!jv::saveCabinetSettings(shown))
         std::fprintf(stderr, "joyvault: could not save the cabinet to %s\n",
                      jv::hostPath(jv::kCabinetSettingsPath).c_str());
 }

@@ -81,8 +81,9 @@ void VaulterWindow::BuildPickerPage() {
     float column = (cabinetFrame.Width() - 16) / 3;
     int index = 0;
     for (const jv::CabinetControlName& named : jv::kCabinetControls) {
-        float left = 8 + column * static_cast<float>(index % 3);
-        float top = 44 + kRow * static_cast<float>(index / 3);
+        const int place = index % 3, row = index / 3;
+        float left = 8 + column * static_cast<float>(place);
+        float top = 44 + kRow * static_cast<float>(row);
         BCheckBox* check = newCheck(BRect(left, top, left + column - 4, top + kRow - 2),
                                     (std::string("jvCabinet_") + named.key).c_str(), named.label,
                                     jv::code::kCabinetChanged);

@@ -10,7 +10,8 @@
 //
 // The window owns its views and its dispatch. The state of the game list
 // lives in a GameList (GameList.h), which refers to romTable; the find band
-// (FindBand.h) and the catalogue upkeep (CatalogueUpkeep.h: builds,
+// (FindBand.h), the Filters page (CategoryPicker.h: categories and the
+// cabinet) and the catalogue upkeep (CatalogueUpkeep.h: builds,
 // verification, facts) are objects of their own that work on it. Everything
 // arrives at MessageReceived, on the window's thread, whose cases each call
 // one handler: a selection shows the game, an invocation launches it, the

@@ -183,5 +183,43 @@ TEST_F(CategoryPickerTest, TheCabinetsEditorIsKeptForTheNextStart) {
     close(window);
 }
 
+TEST_F(CategoryPickerTest, TheCabinetsBoxesFilterOnceTheFactsAreReadAndComeBackAtTheNextStart) {
+    writeCatalogue(kGames);
+    writeSettings(kNoRow);
+    // Facts of this catalogue that say nothing of players, controls or
+    // screens: every game stands on a horizontal screen and takes no media.
+    writeFile(settingsFolder() + "/GameFacts",
+              "Joyvault game facts 2\nastrobon\t\tgood\t0\t0\t1\ngemcave\t\tgood\t0\t0\t1\n"
+              "pixpel\t\tgood\t0\t0\t1\nzaptron\t\tgood\t0\t0\t1\n");
+    VaulterWindow* window = open();
+    CategoryPicker::Views& views = window->picker_views;
+    user.ChooseTab(window, window->tab_view, kFiltersTab);
+    user.Click(window, views.computers);
+    settle(window);
+    EXPECT_EQ(rowsOf(window, "jvListView").size(), 4u);
+    EXPECT_EQ(status(window), "4 of 4 games");
+    user.Click(window, views.vertical);
+    user.Click(window, views.fits);
+    settle(window);
+    EXPECT_EQ(rowsOf(window, "jvListView"), Rows{});
+    EXPECT_EQ(status(window), "0 of 4 games");
+    user.Click(window, views.horizontal);
+    settle(window);
+    EXPECT_EQ(rowsOf(window, "jvListView").size(), 4u);
+    user.Click(window, views.vertical);
+    close(window);
+    EXPECT_EQ(readFile(settingsFolder() + "/Cabinet"),
+              "Joyvault cabinet 1\nplayers\t2\nbuttons\t6\ncontrols\tstick8\n"
+              "screen\tvertical\nfits\t1\ncomputers\t1\n");
+
+    window = open();
+    EXPECT_EQ(rowsOf(window, "jvListView"), Rows{});
+    EXPECT_EQ(status(window), "0 of 4 games");
+    user.Click(window, window->picker_views.fits);
+    settle(window);
+    EXPECT_EQ(status(window), "4 of 4 games");
+    close(window);
+}
+
 }  // namespace
 }  // namespace jv::test
