@@ -98,6 +98,8 @@ public:
     void MarkPresent(int32 record);
     // The clone and machine facts, one a record in catalogue order.
     void ApplyFacts(const jv::GameFactsTable& facts);
+    // The parent of the game named `name`, once the facts say it; empty for none.
+    std::string ParentOf(const std::string& name) const;
     bool IsFavourite(int32 record) const;
     void ToggleFavourite(int32 record);
     void CountPlay(int32 record);
@@ -130,6 +132,8 @@ private:
     jv::GameHistory m_history;
     // What the verdict of a set that is not good says, by record, for its row's tool tip.
     std::unordered_map<int32, std::string> m_verdictWords;
+    // Each clone's parent, by ROM name, from the facts.
+    std::unordered_map<std::string, std::string> m_parents;
     int32 m_selectedRecord = -1;
     int m_quietSelections = 0;
 };

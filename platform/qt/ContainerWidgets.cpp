@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "ContainerWidgets.h"
 
+#include <AppDefs.h>
 #include <InputMessages.h>
 #include <InterfaceDefs.h>
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionTabWidgetFrame>
@@ -17,6 +19,19 @@ namespace {
 
 constexpr int kLabelIndent = 8;
 
+// A left press at the event's place, in the view's coordinates.
+void postMouseDown(const InputSink& input, ViewId id, QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    BMessage message = InputSink::About(B_MOUSE_DOWN, id);
+    message.AddFloat("x", static_cast<float>(event->position().x()));
+    message.AddFloat("y", static_cast<float>(event->position().y()));
+    input.Post(message);
+    event->accept();
+}
+
 }  // namespace
 
 void PlainWidget::Apply(const ViewState& state, const ViewState*) {
@@ -27,6 +42,14 @@ void PlainWidget::Apply(const ViewState& state, const ViewState*) {
 void PlainWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     m_background.Paint(painter, rect());
+}
+
+void PlainWidget::mousePressEvent(QMouseEvent* event) {
+    postMouseDown(m_input, m_id, event);
+}
+
+void BoxWidget::mousePressEvent(QMouseEvent* event) {
+    postMouseDown(m_input, m_id, event);
 }
 
 StringWidget::StringWidget(QWidget* parent) : QLabel(parent) {

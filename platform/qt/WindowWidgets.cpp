@@ -29,7 +29,23 @@ QKeySequence keySequenceFor(const ShortcutState& shortcut) {
     if ((shortcut.modifiers & B_COMMAND_KEY) != 0) keys += "Ctrl+";
     if ((shortcut.modifiers & B_CONTROL_KEY) != 0) keys += "Meta+";
     if ((shortcut.modifiers & B_SHIFT_KEY) != 0) keys += "Shift+";
-    keys += QChar(static_cast<char16_t>(shortcut.key)).toUpper();
+    switch (shortcut.key) {
+        case B_LEFT_ARROW:
+            keys += "Left";
+            break;
+        case B_RIGHT_ARROW:
+            keys += "Right";
+            break;
+        case B_UP_ARROW:
+            keys += "Up";
+            break;
+        case B_DOWN_ARROW:
+            keys += "Down";
+            break;
+        default:
+            keys += QChar(static_cast<char16_t>(shortcut.key)).toUpper();
+            break;
+    }
     return QKeySequence(keys);
 }
 

@@ -7,6 +7,7 @@
 // call Settle to wait for that.
 #pragma once
 
+#include <Rect.h>
 #include <SupportDefs.h>
 
 #include <string>
@@ -75,6 +76,8 @@ public:
 
     // A key that the view's widget hands on (Down or Escape in a text field).
     void PressKey(BWindow* window, BView* view, char key);
+    // A mouse button pressed at `where` in `view` (a box, a plain view).
+    void ClickView(BWindow* window, BView* view, BPoint where);
     // The window's shortcut for `key` with `modifiers`, when it has one.
     void PressShortcut(BWindow* window, uint32 key, uint32 modifiers);
     // Asks for the menu of a row and chooses its item `item` (-1: none).
