@@ -35,11 +35,16 @@ const std::vector<std::string>& foldersOf(ArtKind kind, const MameUiFolders& ui)
     return none;
 }
 
-// "titles" or "titles/" gives "titles.zip" beside it; the root gives none.
-std::string zipBeside(std::string folder) {
+std::string withoutTrailingSlashes(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    if (folder.empty() || folder == "/") return "";
-    return folder + ".zip";
+    return folder;
+}
+
+// "titles" or "titles/" gives "titles.zip" beside it; the root gives none.
+std::string zipBeside(const std::string& folder) {
+    std::string plain = withoutTrailingSlashes(folder);
+    if (plain.empty() || plain == "/") return "";
+    return plain + ".zip";
 }
 
 std::string fromBase(const std::string& path, const std::string& base) {
@@ -103,7 +108,8 @@ std::vector<ArtPlace> artCandidates(ArtKind kind, const std::string& romName,
     if (isLeadingOut(romName)) return places;
     for (const std::string& folder : foldersOf(kind, ui)) {
         if (folder.empty()) continue;
-        std::string inFolder = fromBase(folder, base);
+        std::string inFolder = withoutTrailingSlashes(fromBase(folder, base));
+        if (inFolder == "/") inFolder.clear();
         for (const char* extension : {".png", ".jpg"})
             places.push_back({kind, inFolder + "/" + romName + extension, ""});
         std::string zip = zipBeside(folder);

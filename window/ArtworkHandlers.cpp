@@ -22,7 +22,7 @@ void VaulterWindow::ShowArtwork(const ROMType& record) {
     std::filesystem::path here = std::filesystem::current_path(unknown);
     if (!unknown) ask.base = here.string();
     ask.folders = m_upkeep.Setup().folders;
-    ask.ui = m_upkeep.Setup().ui;
+    ask.ui = m_artworkFolders ? *m_artworkFolders : m_upkeep.Setup().ui;
     m_artworkAsked = ask;
     m_artworkFinding = true;
     m_screenshots.Ask(std::move(ask));

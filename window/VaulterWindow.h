@@ -66,6 +66,9 @@ public:
     bool WaitForScreenshot(std::chrono::milliseconds watchdog) {
         return m_screenshots.WaitUntilTaken(watchdog);
     }
+    // For tests, on the window's thread: the art folders looked in from the
+    // next game shown on, in place of those MAME's ui.ini names.
+    void UseArtworkFolders(const jv::MameUiFolders& folders) { m_artworkFolders = folders; }
 
 private:
     // Start-up (VaulterWindow.cpp).
@@ -173,7 +176,9 @@ private:
     jv::ArtAsk m_artworkAsked;
     std::vector<jv::ArtPlace> m_artworkPlaces;
     size_t m_artworkShown = 0;
-    bool m_artworkFinding = false;  // a game's pictures asked for and not yet landed
+    bool m_artworkFinding = false;
+    std::optional<jv::MameUiFolders>
+        m_artworkFolders;  // a game's pictures asked for and not yet landed
     // Non-zero from a game's start until the window's queue has caught up
     // with what arrived while it ran: the rounds through the queue still to go.
     int m_gameRounds = 0;
