@@ -109,6 +109,23 @@ void BoxWidget::paintEvent(QPaintEvent*) {
         painter.restore();
     }
     option.subControls = QStyle::SC_GroupBoxLabel;
+    // A label over a picture gets a rim of the window's colour, so that a
+    // dark picture never hides it; the picture still shows between letters.
+    if (m_background.HasPicture() && !title().isEmpty()) {
+        QStyleOptionGroupBox rim = option;
+        const QColor window = palette().color(QPalette::Window);
+        rim.textColor = window;
+        for (QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            rim.palette.setColor(role, window);
+        for (QPoint step : {QPoint(-1, -1), QPoint(0, -1), QPoint(1, -1), QPoint(-1, 0),
+                            QPoint(1, 0), QPoint(-1, 1), QPoint(0, 1), QPoint(1, 1)}) {
+            painter.save();
+            painter.translate(indent + step.x(), step.y());
+            style()->drawComplexControl(QStyle::CC_GroupBox, &rim, &painter, this);
+            painter.restore();
+        }
+    }
     painter.translate(indent, 0);
     style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
 }
