@@ -111,11 +111,11 @@ void put32(std::string& bytes, size_t at, uint32_t value) {
 const size_t kEnd = kGood.size() - 22 - 9;  // where the end record starts
 
 const std::vector<DamageCase> kDamageCases = {
-    {"NotAZip", [](std::string) { return std::string("just some text, no archive at all"); },
+    {"NotAZip", [](const std::string&) { return std::string("just some text, no archive at all"); },
      false},
-    {"Empty", [](std::string) { return std::string(); }, false},
-    {"CutInTheMiddle", [](std::string b) { return b.substr(0, b.size() / 2); }, false},
-    {"CutInTheEndRecord", [](std::string b) { return b.substr(0, b.size() - 15); }, false},
+    {"Empty", [](const std::string&) { return std::string(); }, false},
+    {"CutInTheMiddle", [](const std::string& b) { return b.substr(0, b.size() / 2); }, false},
+    {"CutInTheEndRecord", [](const std::string& b) { return b.substr(0, b.size() - 15); }, false},
     {"TheDirectoryPastTheEnd",
      [](std::string b) {
          put32(b, kEnd + 16, 0x7FFFFFF0);

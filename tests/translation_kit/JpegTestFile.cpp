@@ -35,9 +35,10 @@ std::string encodeJpeg(const JpegPicture& picture) {
             if (picture.grey) {
                 row[x] = colour.red;
             } else {
-                row[x * 3] = colour.red;
-                row[x * 3 + 1] = colour.green;
-                row[x * 3 + 2] = colour.blue;
+                size_t at = size_t{x} * 3;
+                row[at] = colour.red;
+                row[at + 1] = colour.green;
+                row[at + 2] = colour.blue;
             }
         }
         JSAMPROW rows[] = {row.data()};
