@@ -154,15 +154,15 @@ bool ZipArchive::ReadDirectory() {
         at += recordSize;
         if ((flags & kEncrypted) != 0 || !isPlainName(entry.name) || Find(entry.name) != nullptr)
             continue;
+        m_byName.emplace(entry.name, m_entries.size());
         m_entries.push_back(std::move(entry));
     }
     return true;
 }
 
 const ZipArchive::Entry* ZipArchive::Find(std::string_view name) const {
-    for (const Entry& entry : m_entries)
-        if (entry.name == name) return &entry;
-    return nullptr;
+    auto found = m_byName.find(std::string(name));
+    return found != m_byName.end() ? &m_entries[found->second] : nullptr;
 }
 
 std::vector<std::string> ZipArchive::Names() const {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace jv {
@@ -57,6 +58,9 @@ private:
     uint64_t m_fileSize = 0;
     uint64_t m_directoryOffset = 0;  // the entries' data lies before it
     std::vector<Entry> m_entries;
+    // Where each name's entry is in m_entries: an art zip holds tens of
+    // thousands, looked up one a selection.
+    std::unordered_map<std::string, size_t> m_byName;
 };
 
 }  // namespace jv
