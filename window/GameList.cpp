@@ -201,10 +201,16 @@ void GameList::ApplyFacts(const jv::GameFactsTable& facts) {
     for (int32 i = 0; i < m_count && i < static_cast<int32>(facts.size()); ++i) {
         const jv::GameFacts& game = facts[static_cast<size_t>(i)];
         m_finder.SetFlag(i, jv::GameFinder::kClone, game.IsClone());
+        if (game.IsClone()) m_parents[game.name] = game.cloneOf;
         m_finder.SetFlag(i, jv::GameFinder::kMachine,
                          game.mechanical || game.bios || !game.Works());
         m_finder.SetPlayNeeds(i, game);
     }
+}
+
+std::string GameList::ParentOf(const std::string& name) const {
+    auto parent = m_parents.find(name);
+    return parent != m_parents.end() ? parent->second : std::string();
 }
 
 bool GameList::IsFavourite(int32 record) const {

@@ -109,6 +109,8 @@ public:
     // What the picker keeps of the list beside the find; shown by the next Show.
     void SetNarrowing(jv::FindNarrowing narrowing) { m_finder.SetNarrowing(std::move(narrowing)); }
     bool Narrows() const { return m_finder.Narrows(); }
+    // The parent of the game named `name`, once the facts say it; empty for none.
+    std::string ParentOf(const std::string& name) const;
     bool IsFavourite(int32 record) const;
     void ToggleFavourite(int32 record);
     void CountPlay(int32 record);
@@ -149,6 +151,8 @@ private:
     const jv::GameOptions* m_options = nullptr;
     // What the verdict of a set that is not good says, by record, for its row's tool tip.
     std::unordered_map<int32, std::string> m_verdictWords;
+    // Each clone's parent, by ROM name, from the facts.
+    std::unordered_map<std::string, std::string> m_parents;
     int32 m_selectedRecord = -1;
     int m_quietSelections = 0;
 };

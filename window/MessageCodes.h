@@ -43,7 +43,9 @@ constexpr uint32 kCabinetChanged = 'fCAB';   // any control of the cabinet's edi
 constexpr uint32 kShowKeys = 'fKEY';         // F1
 constexpr uint32 kSelectedRowMenu = 'fRMK';  // Shift+F10 or the Menu key
 constexpr uint32 kScreenshotDecoded =
-    'fSHD';  // posted by the screenshot decoder as a picture lands
+    'fSHD';                                  // posted by the screenshot decoder as a picture lands
+constexpr uint32 kNextArtwork = 'fANX';      // a click on the screen box, or Ctrl+Right
+constexpr uint32 kPreviousArtwork = 'fAPV';  // Ctrl+Left
 
 }  // namespace jv::code
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/VaulterWindow.h"
 
+#include <AppDefs.h>
 #include <Application.h>
 #include <Display.h>
 #include <HostPath.h>
@@ -275,6 +276,12 @@ void VaulterWindow::MessageReceived(BMessage* message) {
         case jv::code::kSelectedRowMenu:
             ShowSelectedRowMenu();
             break;
+        case jv::code::kNextArtwork:
+            StepArtwork(1);
+            break;
+        case jv::code::kPreviousArtwork:
+            StepArtwork(-1);
+            break;
         default:
             BWindow::MessageReceived(message);
             break;
@@ -284,6 +291,11 @@ void VaulterWindow::MessageReceived(BMessage* message) {
 void VaulterWindow::DispatchMessage(BMessage* message, BHandler* target) {
     const int32 page = tab_view != nullptr ? tab_view->Selection() : -1;
     BWindow::DispatchMessage(message, target);
+    // A click on the screen box steps to the game's next picture.
+    const void* clicked = nullptr;
+    if (message->what == B_MOUSE_DOWN && message->FindPointer("view", &clicked) == B_OK &&
+        screen_box != nullptr && clicked == screen_box)
+        PostMessage(jv::code::kNextArtwork);
     // The tab view applies the user's choice of page itself; the page shown
     // is brought up to date here, whatever message chose it.
     if (tab_view != nullptr && tab_view->Selection() != page) ShowChosenPage();

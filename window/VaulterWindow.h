@@ -34,6 +34,7 @@
 #include <settings/FindSettings.h>
 #include <settings/GameOptions.h>
 #include <settings/VaulterConfigClass.h>
+#include <window/Artwork.h>
 #include <window/CatalogueUpkeep.h>
 #include <window/CategoryPicker.h>
 #include <window/CommandLine.h>
@@ -70,6 +71,9 @@ public:
     bool WaitForScreenshot(std::chrono::milliseconds watchdog) {
         return m_screenshots.WaitUntilTaken(watchdog);
     }
+    // For tests, on the window's thread: the art folders looked in from the
+    // next game shown on, in place of those MAME's ui.ini names.
+    void UseArtworkFolders(const jv::MameUiFolders& folders) { m_artworkFolders = folders; }
 
     // For tests, on the window's thread before the "Filters" page is first
     // shown: the category files are looked for in `folders`.
@@ -112,9 +116,12 @@ private:
     void ShowChosenPage();
     // The Game Info page's picture and texts for `record`.
     void ShowGameInfo(const ROMType& record);
-    // Asks for the picture; the one shown stays until it lands.
-    void ShowScreenshot(const std::string& path);
+    // The screen box's pictures (ArtworkHandlers.cpp). Asks for the game's
+    // first picture; the one shown stays until it lands.
+    void ShowArtwork(const ROMType& record);
     void TakeScreenshot();
+    // The picture `step` kinds on from the one shown, round the kinds found.
+    void StepArtwork(int step);
     void AnnounceLaunch();
     void Launch();
     // Runs the game and gives its exit status; the window's thread waits for it meanwhile.
@@ -215,8 +222,18 @@ private:
     CatalogueUpkeep m_upkeep{m_games, *this};
     FindBand m_findBand{m_games, m_upkeep};
     CategoryPicker m_picker{m_games, m_upkeep};
-    jv::ScreenshotDecoder m_screenshots{
-        [window = Messenger()] { window.SendMessage(jv::code::kScreenshotDecoded); }};
+    // Used on the decoder's thread only.
+    jv::ArtworkFinder m_artworkFinder;
+    jv::PictureDecoder<jv::ArtAsk, jv::ArtShown> m_screenshots{
+        [window = Messenger()] { window.SendMessage(jv::code::kScreenshotDecoded); },
+        [finder = &m_artworkFinder](const jv::ArtAsk& ask) { return finder->Show(ask); }};
+    // The game's pictures as they landed last, and the one shown.
+    jv::ArtAsk m_artworkAsked;
+    std::vector<jv::ArtPlace> m_artworkPlaces;
+    size_t m_artworkShown = 0;
+    bool m_artworkFinding = false;
+    std::optional<jv::MameUiFolders>
+        m_artworkFolders;  // a game's pictures asked for and not yet landed
     // Non-zero from a game's start until the window's queue has caught up
     // with what arrived while it ran: the rounds through the queue still to go.
     int m_gameRounds = 0;

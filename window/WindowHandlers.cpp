@@ -12,7 +12,6 @@
 #include <window/CommandLine.h>
 #include <window/LaunchOutcome.h>
 #include <window/MessageCodes.h>
-#include <window/Screenshots.h>
 #include <window/VaulterWindow.h>
 
 #include <cstdio>
@@ -53,38 +52,11 @@ void VaulterWindow::ShowChosenPage() {
 }
 
 void VaulterWindow::ShowGameInfo(const ROMType& record) {
-    ShowScreenshot(jv::screenshotPath(record.name, m_upkeep.Setup().folders));
+    ShowArtwork(record);
     info_name->SetText(("ROM Name: " + record.name).c_str());
     info_desc->SetText(("Game Name: " + record.desc).c_str());
     info_year->SetText(("Game Year: " + record.year).c_str());
     info_manu->SetText(("Manufacturer: " + record.manu).c_str());
-}
-
-void VaulterWindow::ShowScreenshot(const std::string& path) {
-    // The decoder's thread must not depend on the current folder, which a launch changes.
-    std::error_code unknown;
-    std::filesystem::path absolute = std::filesystem::absolute(path, unknown);
-    m_screenshots.Ask(unknown ? path : absolute.string());
-}
-
-void VaulterWindow::TakeScreenshot() {
-    std::optional<std::unique_ptr<BBitmap>> decoded = m_screenshots.Take();
-    if (!decoded) return;
-    // The box lets go of the old picture before it is deleted.
-    screen_box->ClearViewBitmap();
-    delete screenshot;
-    screenshot = decoded->release();
-    if (screenshot != nullptr) {
-        screen_box->SetLabel("");
-        bitmap_rect = screenshot->Bounds();
-        screen_rect = screen_box->Bounds();
-        screen_box->SetViewBitmap(screenshot, bitmap_rect, screen_rect,
-                                  B_FOLLOW_TOP | B_FOLLOW_LEFT, B_TILE_BITMAP);
-    } else {
-        screen_box->SetLabel("No Screen Shot");
-        screen_box->SetViewBitmap(nullptr, B_FOLLOW_TOP | B_FOLLOW_LEFT, B_TILE_BITMAP);
-    }
-    screen_box->Invalidate();
 }
 
 void VaulterWindow::AnnounceLaunch() {

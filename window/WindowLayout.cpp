@@ -84,6 +84,8 @@ void VaulterWindow::BuildInfoPage() {
     screen_box =
         new BBox(screenFrame, "screenbox", kLeftTop, B_WILL_DRAW | B_FRAME_EVENTS, B_FANCY_BORDER);
     screen_box->SetLabel("Screen Shot");
+    AddShortcut(B_RIGHT_ARROW, B_COMMAND_KEY, new BMessage(jv::code::kNextArtwork));
+    AddShortcut(B_LEFT_ARROW, B_COMMAND_KEY, new BMessage(jv::code::kPreviousArtwork));
     info_tab->AddChild(screen_box);
 
     BRect infoFrame(3, screenFrame.bottom + 5, screenFrame.right + 50,

@@ -232,7 +232,40 @@ void drawTitle(Canvas& canvas, Dice& dice, const std::string& name) {
     }
 }
 
+// A black sky with sparse stars, as title screens have.
+void drawStarfield(Canvas& canvas, Dice& dice) {
+    canvas.FillRect(0, 0, canvas.Width() - 1, canvas.Height() - 1, make_color(4, 4, 16));
+    int32 stars = canvas.Width() * canvas.Height() / 900;
+    for (int32 i = 0; i < stars; ++i) {
+        int32 x = dice.Between(0, canvas.Width() - 1);
+        int32 y = dice.Between(0, canvas.Height() - 1);
+        canvas.FillRect(x, y, x, y, fromHsv(dice.Between(0, 359), 60, dice.Between(120, 255)));
+    }
+}
+
+void drawInsertCoin(Canvas& canvas) {
+    const std::string line = "INSERT COIN";
+    int32 scale = std::max(1, canvas.Height() / 120);
+    int32 width = static_cast<int32>(line.size()) * (kGlyphWidth + 1) * scale - scale;
+    drawText(canvas, line, (canvas.Width() - width) / 2, canvas.Height() * 4 / 5, scale,
+             make_color(255, 255, 255));
+}
+
 }  // namespace
+
+std::unique_ptr<BBitmap> drawTitleScreen(const std::string& title, int32 width, int32 height) {
+    if (width < 1 || height < 1 || width > kMaxSnapshotSide || height > kMaxSnapshotSide)
+        return nullptr;
+    auto bitmap = std::make_unique<BBitmap>(BRect(0, 0, width - 1.0f, height - 1.0f));
+    if (!bitmap->IsValid()) return nullptr;
+    Canvas canvas(*bitmap);
+    // Seeded apart from the snapshot of the same name, so the two never look alike.
+    Dice dice(hashName("title:" + title));
+    drawStarfield(canvas, dice);
+    drawTitle(canvas, dice, title);
+    drawInsertCoin(canvas);
+    return bitmap;
+}
 
 std::unique_ptr<BBitmap> drawSnapshot(const std::string& gameName, int32 width, int32 height) {
     if (width < 1 || height < 1 || width > kMaxSnapshotSide || height > kMaxSnapshotSide)

@@ -73,6 +73,8 @@ constexpr uint32 B_ALL_WORKSPACES = 0xffffffff;
 // Keys.
 constexpr char B_ENTER = '\n';
 constexpr char B_ESCAPE = 0x1b;
+constexpr char B_LEFT_ARROW = 0x1c;
+constexpr char B_RIGHT_ARROW = 0x1d;
 constexpr char B_UP_ARROW = 0x1e;
 constexpr char B_DOWN_ARROW = 0x1f;
 

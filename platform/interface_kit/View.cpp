@@ -94,6 +94,8 @@ bool BView::IsFocus() const {
 
 void BView::KeyDown(const char*, int32) {}
 
+void BView::MouseDown(BPoint) {}
+
 void BView::SetToolTip(const char* text) {
     std::string tip = text != nullptr ? text : "";
     if (tip == m_toolTip) return;

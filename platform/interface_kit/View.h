@@ -71,6 +71,9 @@ public:
     // A key the display hands over because its own widget leaves it alone
     // (see jv::input::kKeyDown); nothing by default.
     virtual void KeyDown(const char* bytes, int32 numBytes);
+    // A mouse button went down at `where`, in the view's coordinates; nothing
+    // by default.
+    virtual void MouseDown(BPoint where);
 
     // Shown when the pointer rests on the view; empty shows none.
     void SetToolTip(const char* text);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Window.h"
 
+#include <AppDefs.h>
 #include <Application.h>
 #include <Display.h>
 #include <InputMessages.h>
@@ -127,6 +128,7 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* target) {
         case jv::input::kModifyText:
         case jv::input::kKeyDown:
         case jv::input::kShortcut:
+        case B_MOUSE_DOWN:
             ApplyInput(message);
             return;
         default:
@@ -202,6 +204,13 @@ void BWindow::ApplyInput(BMessage* message) {
             auto* field = dynamic_cast<BTextControl*>(view);
             if (field != nullptr && message->FindString("text", &text) == B_OK)
                 field->ModifyText(text);
+            break;
+        }
+        case B_MOUSE_DOWN: {
+            float x = 0, y = 0;
+            if (message->FindFloat("x", &x) == B_OK && message->FindFloat("y", &y) == B_OK &&
+                std::isfinite(x) && std::isfinite(y))
+                view->MouseDown(BPoint(x, y));
             break;
         }
         case jv::input::kKeyDown: {

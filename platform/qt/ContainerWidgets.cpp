@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "ContainerWidgets.h"
 
+#include <AppDefs.h>
 #include <InputMessages.h>
 #include <InterfaceDefs.h>
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionTabWidgetFrame>
@@ -17,6 +19,19 @@ namespace {
 
 constexpr int kLabelIndent = 8;
 
+// A left press at the event's place, in the view's coordinates.
+void postMouseDown(const InputSink& input, ViewId id, QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    BMessage message = InputSink::About(B_MOUSE_DOWN, id);
+    message.AddFloat("x", static_cast<float>(event->position().x()));
+    message.AddFloat("y", static_cast<float>(event->position().y()));
+    input.Post(message);
+    event->accept();
+}
+
 }  // namespace
 
 void PlainWidget::Apply(const ViewState& state, const ViewState*) {
@@ -27,6 +42,14 @@ void PlainWidget::Apply(const ViewState& state, const ViewState*) {
 void PlainWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     m_background.Paint(painter, rect());
+}
+
+void PlainWidget::mousePressEvent(QMouseEvent* event) {
+    postMouseDown(m_input, m_id, event);
+}
+
+void BoxWidget::mousePressEvent(QMouseEvent* event) {
+    postMouseDown(m_input, m_id, event);
 }
 
 StringWidget::StringWidget(QWidget* parent) : QLabel(parent) {
@@ -86,6 +109,23 @@ void BoxWidget::paintEvent(QPaintEvent*) {
         painter.restore();
     }
     option.subControls = QStyle::SC_GroupBoxLabel;
+    // A label over a picture gets a rim of the window's colour, so that a
+    // dark picture never hides it; the picture still shows between letters.
+    if (m_background.HasPicture() && !title().isEmpty()) {
+        QStyleOptionGroupBox rim = option;
+        const QColor window = palette().color(QPalette::Window);
+        rim.textColor = window;
+        for (QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            rim.palette.setColor(role, window);
+        for (QPoint step : {QPoint(-1, -1), QPoint(0, -1), QPoint(1, -1), QPoint(-1, 0),
+                            QPoint(1, 0), QPoint(-1, 1), QPoint(0, 1), QPoint(1, 1)}) {
+            painter.save();
+            painter.translate(indent + step.x(), step.y());
+            style()->drawComplexControl(QStyle::CC_GroupBox, &rim, &painter, this);
+            painter.restore();
+        }
+    }
     painter.translate(indent, 0);
     style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
 }

@@ -11,21 +11,28 @@
 #include "ViewBackground.h"
 #include "ViewWidget.h"
 
+class QMouseEvent;
 class QTabBar;
 
 namespace jv::qt {
 
+// A press of the left button goes to the window as B_MOUSE_DOWN, for the
+// view's MouseDown.
 class PlainWidget : public QWidget, public ViewWidget {
 public:
-    explicit PlainWidget(QWidget* parent) : QWidget(parent) {}
+    PlainWidget(ViewId id, QWidget* parent, InputSink& input)
+        : QWidget(parent), m_id(id), m_input(input) {}
 
     QWidget* Widget() override { return this; }
     void Apply(const ViewState& state, const ViewState* previous) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    ViewId m_id;
+    InputSink& m_input;
     ViewBackground m_background;
 };
 
@@ -43,18 +50,23 @@ private:
     ViewBackground m_background;
 };
 
-// The label sits in the top edge; the bitmap lies under the frame and the label.
+// The label sits in the top edge; the bitmap lies under the frame and the
+// label. A press goes to the window as a plain view's does.
 class BoxWidget : public QGroupBox, public ViewWidget {
 public:
-    explicit BoxWidget(QWidget* parent) : QGroupBox(parent) {}
+    BoxWidget(ViewId id, QWidget* parent, InputSink& input)
+        : QGroupBox(parent), m_id(id), m_input(input) {}
 
     QWidget* Widget() override { return this; }
     void Apply(const ViewState& state, const ViewState* previous) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    ViewId m_id;
+    InputSink& m_input;
     int32 m_border = 0;
     ViewBackground m_background;
 };

@@ -144,6 +144,44 @@ void QtUser::PressEscape(BWindow* window) {
     }
 }
 
+void QtUser::ClickView(BWindow* window, BView* view, BPoint where) {
+    if (QWidget* widget = m_display.ViewWidget(window, view))
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(static_cast<int>(where.x), static_cast<int>(where.y)));
+}
+
+void QtUser::PressShortcut(BWindow* window, uint32 key, uint32 modifiers) {
+    QWidget* widget = m_display.WindowWidget(window);
+    if (widget == nullptr) return;
+    Qt::KeyboardModifiers held = Qt::NoModifier;
+    if ((modifiers & B_COMMAND_KEY) != 0) held |= Qt::ControlModifier;
+    if ((modifiers & B_CONTROL_KEY) != 0) held |= Qt::MetaModifier;
+    if ((modifiers & B_SHIFT_KEY) != 0) held |= Qt::ShiftModifier;
+    int qtKey = 0;
+    switch (key) {
+        case B_LEFT_ARROW:
+            qtKey = Qt::Key_Left;
+            break;
+        case B_RIGHT_ARROW:
+            qtKey = Qt::Key_Right;
+            break;
+        case B_UP_ARROW:
+            qtKey = Qt::Key_Up;
+            break;
+        case B_DOWN_ARROW:
+            qtKey = Qt::Key_Down;
+            break;
+        default:
+            if (key >= 'a' && key <= 'z')
+                qtKey = Qt::Key_A + static_cast<int>(key - 'a');
+            else if (key < 128)
+                qtKey = static_cast<int>(key);
+            break;
+    }
+    widget->activateWindow();
+    QTest::keyClick(widget, static_cast<Qt::Key>(qtKey), held);
+}
+
 void QtUser::AnswerNextAlert(int32 button) {
     QueueAnswer({Answer::Kind::Button, button});
 }

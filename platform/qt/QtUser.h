@@ -39,6 +39,8 @@ public:
     void MoveWindow(BWindow* window, float left, float top) override;
     void PressClose(BWindow* window) override;
     void PressEscape(BWindow* window) override;
+    void ClickView(BWindow* window, BView* view, BPoint where) override;
+    void PressShortcut(BWindow* window, uint32 key, uint32 modifiers) override;
 
     void AnswerNextAlert(int32 button) override;
     void PressEnterInNextAlert() override;

@@ -19,6 +19,7 @@ public:
     void Set(const ViewState& state);
     void Paint(QPainter& painter, const QRect& bounds) const;
     std::optional<QColor> Color() const { return m_color; }
+    bool HasPicture() const { return !m_image.isNull(); }
 
 private:
     std::optional<QColor> m_color;

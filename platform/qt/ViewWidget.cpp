@@ -27,7 +27,7 @@ ViewWidget* makeViewWidget(const ViewState& state, QWidget* parent, InputSink& i
         case ViewKind::StringView:
             return new StringWidget(parent);
         case ViewKind::Box:
-            return new BoxWidget(parent);
+            return new BoxWidget(state.id, parent, input);
         case ViewKind::ListView:
             return new ListWidget(state.id, parent, input);
         case ViewKind::ScrollView:
@@ -45,7 +45,7 @@ ViewWidget* makeViewWidget(const ViewState& state, QWidget* parent, InputSink& i
         case ViewKind::Plain:
             break;
     }
-    return new PlainWidget(parent);
+    return new PlainWidget(state.id, parent, input);
 }
 
 }  // namespace jv::qt

@@ -34,6 +34,18 @@ Qt::Key qtKeyFor(uint32 key) {
     if (key >= B_F1_KEY && key < B_F1_KEY + kFunctionKeys)
         return static_cast<Qt::Key>(Qt::Key_F1 + static_cast<int>(key - B_F1_KEY));
     if (key == B_MENU_KEY) return Qt::Key_Menu;
+    switch (key) {
+        case B_LEFT_ARROW:
+            return Qt::Key_Left;
+        case B_RIGHT_ARROW:
+            return Qt::Key_Right;
+        case B_UP_ARROW:
+            return Qt::Key_Up;
+        case B_DOWN_ARROW:
+            return Qt::Key_Down;
+        default:
+            break;
+    }
     return static_cast<Qt::Key>(QChar(static_cast<char16_t>(key)).toUpper().unicode());
 }
 

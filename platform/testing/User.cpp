@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "User.h"
 
+#include <AppDefs.h>
 #include <Control.h>
 #include <HeadlessDisplay.h>
 #include <InputMessages.h>
@@ -89,6 +90,13 @@ void HeadlessUser::PressEscape(BWindow* window) {
 void HeadlessUser::PressKey(BWindow* window, BView* view, char key) {
     BMessage message = about(input::kKeyDown, view);
     message.AddInt32("key", key);
+    post(window, message);
+}
+
+void HeadlessUser::ClickView(BWindow* window, BView* view, BPoint where) {
+    BMessage message = about(B_MOUSE_DOWN, view);
+    message.AddFloat("x", where.x);
+    message.AddFloat("y", where.y);
     post(window, message);
 }
 

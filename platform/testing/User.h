@@ -7,6 +7,7 @@
 // call Settle to wait for that.
 #pragma once
 
+#include <Rect.h>
 #include <SupportDefs.h>
 
 #include <string>
@@ -42,6 +43,11 @@ public:
     virtual void PressClose(BWindow* window) = 0;
     // Escape, with no view in the window taking it.
     virtual void PressEscape(BWindow* window) = 0;
+    // The left mouse button pressed at `where` in `view` (a box, a plain view).
+    virtual void ClickView(BWindow* window, BView* view, BPoint where) = 0;
+    // `key` (a letter, or B_LEFT_ARROW ...) with `modifiers` (B_COMMAND_KEY ...)
+    // pressed with the window active.
+    virtual void PressShortcut(BWindow* window, uint32 key, uint32 modifiers) = 0;
 
     // How the next alert will be answered.
     virtual void AnswerNextAlert(int32 button) = 0;
@@ -75,8 +81,9 @@ public:
 
     // A key that the view's widget hands on (Down or Escape in a text field).
     void PressKey(BWindow* window, BView* view, char key);
+    void ClickView(BWindow* window, BView* view, BPoint where) override;
     // The window's shortcut for `key` with `modifiers`, when it has one.
-    void PressShortcut(BWindow* window, uint32 key, uint32 modifiers);
+    void PressShortcut(BWindow* window, uint32 key, uint32 modifiers) override;
     // Asks for the menu of a row and chooses its item `item` (-1: none).
     void ChooseFromRowMenu(BWindow* window, BListView* list, int32 row, int32 item);
 

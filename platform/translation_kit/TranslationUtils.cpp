@@ -10,6 +10,8 @@
 #include <new>
 #include <vector>
 
+#include "JpegReader.h"
+
 namespace {
 
 // Far beyond any screenshot, and small enough that the bitmap's byte count
@@ -29,7 +31,6 @@ void ignoreWarning(png_structp, png_const_charp) {}
 // so a longjmp out of libpng neither skips a destructor nor leaves a
 // changed local indeterminate.
 struct PngReader {
-    FILE* file = nullptr;
     png_structp png = nullptr;
     png_infop info = nullptr;
     std::unique_ptr<BBitmap> bitmap;
@@ -37,7 +38,6 @@ struct PngReader {
 
     ~PngReader() {
         if (png != nullptr) png_destroy_read_struct(&png, &info, nullptr);
-        if (file != nullptr) std::fclose(file);
     }
 };
 
@@ -56,10 +56,10 @@ void requestRgba8(png_structp png, png_infop info) {
 
 // libpng's errors land back here. Only trivially destructible locals, and
 // none of them read after a longjmp.
-bool decode(PngReader& reader) {
+bool decode(PngReader& reader, std::FILE* file) {
     if (setjmp(png_jmpbuf(reader.png))) return false;
 
-    png_init_io(reader.png, reader.file);
+    png_init_io(reader.png, file);
     png_set_sig_bytes(reader.png, kSignatureSize);
     // libpng rejects larger headers itself, before any pixel memory exists.
     png_set_user_limits(reader.png, kMaxSide, kMaxSide);
@@ -85,25 +85,52 @@ bool decode(PngReader& reader) {
     return true;
 }
 
+// The picture in `file`, PNG or JPEG by its first bytes.
+BBitmap* readPicture(std::FILE* file) {
+    png_byte signature[kSignatureSize];
+    if (std::fread(signature, 1, kSignatureSize, file) != kSignatureSize) return nullptr;
+    if (signature[0] == 0xFF && signature[1] == 0xD8 && signature[2] == 0xFF) {
+        if (std::fseek(file, 0, SEEK_SET) != 0) return nullptr;
+        return jv::readJpeg(file, kMaxSide, kMostPixels).release();
+    }
+    if (png_sig_cmp(signature, 0, kSignatureSize) != 0) return nullptr;
+    PngReader reader;
+    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failQuietly, ignoreWarning);
+    if (reader.png == nullptr) return nullptr;
+    reader.info = png_create_info_struct(reader.png);
+    if (reader.info == nullptr || !decode(reader, file)) return nullptr;
+    return reader.bitmap.release();
+}
+
+// Closes the stream however the read ends.
+struct ClosedAfter {
+    std::FILE* file;
+    ~ClosedAfter() {
+        if (file != nullptr) std::fclose(file);
+    }
+};
+
 }  // namespace
 
 BBitmap* BTranslationUtils::GetBitmap(const char* path) {
     if (path == nullptr) return nullptr;
     try {
-        PngReader reader;
         // A FIFO or a device named like a screenshot is never waited on.
-        reader.file = jv::openRegularFile(path);
-        if (reader.file == nullptr) return nullptr;
-        png_byte signature[kSignatureSize];
-        if (std::fread(signature, 1, kSignatureSize, reader.file) != kSignatureSize ||
-            png_sig_cmp(signature, 0, kSignatureSize) != 0)
-            return nullptr;
-        reader.png =
-            png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failQuietly, ignoreWarning);
-        if (reader.png == nullptr) return nullptr;
-        reader.info = png_create_info_struct(reader.png);
-        if (reader.info == nullptr || !decode(reader)) return nullptr;
-        return reader.bitmap.release();
+        ClosedAfter file{jv::openRegularFile(path)};
+        if (file.file == nullptr) return nullptr;
+        return readPicture(file.file);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+BBitmap* BTranslationUtils::GetBitmap(const void* bytes, size_t size) {
+    if (bytes == nullptr || size < kSignatureSize) return nullptr;
+    try {
+        // Only read through the stream: the bytes are never written.
+        ClosedAfter file{fmemopen(const_cast<void*>(bytes), size, "rb")};
+        if (file.file == nullptr) return nullptr;
+        return readPicture(file.file);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

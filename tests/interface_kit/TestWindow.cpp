@@ -25,7 +25,7 @@ TestWindow::TestWindow(BRect frame, int32 rows)
                              B_PLAIN_BORDER);
     background->AddChild(scroll);
 
-    box = new BBox(BRect(150, 10, 300, 85), "box");
+    box = new ClickedBox(BRect(150, 10, 300, 85), "box");
     box->SetLabel("Launch Using");
     radioA = new BRadioButton(BRect(5, 20, 140, 30), "a", "Alpha", new BMessage(kRadioA));
     radioB = new BRadioButton(BRect(5, 45, 140, 55), "b", "Beta", new BMessage(kRadioB));
@@ -51,6 +51,14 @@ TestWindow::TestWindow(BRect frame, int32 rows)
 
     status = new BStringView(BRect(10, 220, 140, 236), "status", "Hi There");
     AddChild(status);
+    AddShortcut(B_RIGHT_ARROW, B_COMMAND_KEY, new BMessage(kNextPicture));
+}
+
+void ClickedBox::MouseDown(BPoint where) {
+    BMessage clicked(kBoxClicked);
+    clicked.AddFloat("x", where.x);
+    clicked.AddFloat("y", where.y);
+    Window()->PostMessage(&clicked);
 }
 
 TestWindow::~TestWindow() {
@@ -64,9 +72,19 @@ void TestWindow::MessageReceived(BMessage* message) {
         case kCheckClicked:
         case kRadioA:
         case kRadioB:
-        case kTextChanged: {
+        case kTextChanged:
+        case kNextPicture: {
             std::lock_guard guard(m_mutex);
             m_received.push_back(message->what);
+            break;
+        }
+        case kBoxClicked: {
+            float x = -1, y = -1;
+            message->FindFloat("x", &x);
+            message->FindFloat("y", &y);
+            std::lock_guard guard(m_mutex);
+            m_received.push_back(message->what);
+            m_boxClicks.push_back(BPoint(x, y));
             break;
         }
         default:
@@ -82,6 +100,11 @@ bool TestWindow::QuitRequested() {
 std::vector<uint32> TestWindow::Received() {
     std::lock_guard guard(m_mutex);
     return m_received;
+}
+
+std::vector<BPoint> TestWindow::BoxClicks() {
+    std::lock_guard guard(m_mutex);
+    return m_boxClicks;
 }
 
 int32 TestWindow::CountReceived(uint32 what) {

@@ -28,6 +28,15 @@ constexpr uint32 kCheckClicked = 'cCHK';
 constexpr uint32 kRadioA = 'rdoA';
 constexpr uint32 kRadioB = 'rdoB';
 constexpr uint32 kTextChanged = 'tCHG';
+constexpr uint32 kBoxClicked = 'bCLK';   // "x", "y": where the box's MouseDown was
+constexpr uint32 kNextPicture = 'nPIC';  // the shortcut Ctrl+Right
+
+// A box that tells its window where each press in it was.
+class ClickedBox : public BBox {
+public:
+    ClickedBox(BRect frame, const char* name) : BBox(frame, name) {}
+    void MouseDown(BPoint where) override;
+};
 
 class TestWindow : public BWindow {
 public:
@@ -40,6 +49,8 @@ public:
 
     std::vector<uint32> Received();
     int32 CountReceived(uint32 what);
+    // Where each press in the box was, in its coordinates.
+    std::vector<BPoint> BoxClicks();
 
     // Fulfilled when the window is deleted.
     std::future<void> Gone() { return m_gone.get_future(); }
@@ -62,6 +73,7 @@ public:
 private:
     std::mutex m_mutex;
     std::vector<uint32> m_received;
+    std::vector<BPoint> m_boxClicks;
     std::promise<void> m_gone;
 };
 

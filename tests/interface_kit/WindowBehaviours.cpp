@@ -53,6 +53,30 @@ TEST_P(WindowBehaviourTest, ADoubleClickOrEnterOnARowSendsTheInvocationMessage) 
     EXPECT_EQ(received.front(), kRowSelected);
 }
 
+TEST_P(WindowBehaviourTest, APressInABoxReachesItsMouseDownWhereItWas) {
+    user().ClickView(window, window->box, BPoint(120, 60));
+    settle();
+    user().ClickView(window, window->box, BPoint(7, 40));
+    settle();
+    std::vector<BPoint> clicks = window->BoxClicks();
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0], BPoint(120, 60));
+    EXPECT_EQ(clicks[1], BPoint(7, 40));
+    // A press on a plain view reaches its MouseDown too, which does nothing by default.
+    user().ClickView(window, window->background, BPoint(5, 250));
+    settle();
+    EXPECT_EQ(window->BoxClicks().size(), 2u);
+}
+
+TEST_P(WindowBehaviourTest, AnArrowShortcutWithCtrlPostsItsMessage) {
+    user().PressShortcut(window, B_RIGHT_ARROW, B_COMMAND_KEY);
+    settle();
+    EXPECT_EQ(window->CountReceived(kNextPicture), 1);
+    user().PressShortcut(window, B_RIGHT_ARROW, 0);
+    settle();
+    EXPECT_EQ(window->CountReceived(kNextPicture), 1);
+}
+
 TEST_P(WindowBehaviourTest, RadioButtonsExcludeTheirSiblings) {
     user().Click(window, window->radioA);
     settle();

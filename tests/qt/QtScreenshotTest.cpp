@@ -95,5 +95,33 @@ TEST_F(QtScreenshotTest, TheWindowShowsItsColoursRowsAndBitmap) {
         << disabled.name().toStdString();
 }
 
+TEST_F(QtScreenshotTest, ALabelOverADarkPictureKeepsALightRim) {
+    Show();
+    auto bitmap = std::make_shared<BBitmap>(BRect(0, 0, 7, 7));
+    for (int32 i = 0; i < bitmap->BitsLength(); i += 4) bitmap->Bits()[i + 3] = 255;
+    OnWindowThread([this, bitmap] {
+        window->box->SetViewBitmap(bitmap.get(), bitmap->Bounds(), window->box->Bounds());
+    });
+    QImage picture = TopLevel()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    auto* box = WidgetOf<QGroupBox>(window->box);
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    QRect label =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    ASSERT_FALSE(label.isEmpty());
+    label.translate(150, 10);
+    int light = 0, black = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x) {
+            int shade = lightness(picture.pixelColor(x, y));
+            light += shade > 600;
+            black += shade == 0;
+        }
+    EXPECT_GT(light, 20) << "the label's rim does not show over the dark picture";
+    EXPECT_GT(black, 20) << "the picture does not show between the letters";
+}
+
 }  // namespace
 }  // namespace jv::test

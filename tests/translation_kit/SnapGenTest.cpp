@@ -82,6 +82,23 @@ TEST(SnapGenTest, ThePictureShowsWhichWayIsUpAndWhichSideIsLeft) {
     }
 }
 
+TEST(SnapGenTest, ATitleScreenIsTheSameEachTimeAndUnlikeTheSnapshot) {
+    for (const std::string& name : kNames) {
+        SCOPED_TRACE(name);
+        auto first = jv::drawTitleScreen(name, 320, 240);
+        auto second = jv::drawTitleScreen(name, 320, 240);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(first->Bounds(), BRect(0, 0, 319, 239));
+        EXPECT_TRUE(samePixels(*first, *second));
+        EXPECT_FALSE(samePixels(*first, *jv::drawSnapshot(name, 320, 240)));
+        // The dark sky of a title screen, in its corner.
+        EXPECT_EQ(first->PixelAt(0, 0), make_color(4, 4, 16));
+    }
+    EXPECT_EQ(jv::drawTitleScreen("Galaxy Raiders", 0, 240), nullptr);
+    EXPECT_EQ(jv::drawTitleScreen("Galaxy Raiders", 320, 16385), nullptr);
+}
+
 struct SizeCase {
     int32 width;
     int32 height;
