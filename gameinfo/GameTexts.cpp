@@ -45,10 +45,11 @@ void GameTexts::Find() {
     }
 }
 
-void GameTexts::Index() {
+void GameTexts::Index(const std::atomic<bool>* stop) {
     Find();
     if (!TakeKeptIndex()) {
-        for (size_t kind = 0; kind < 2; ++kind) ReadSource(m_sources[kind], kind);
+        for (size_t kind = 0; kind < 2; ++kind) ReadSource(m_sources[kind], kind, stop);
+        if (stop != nullptr && stop->load()) return;
         KeepIndex();
     }
     m_indexed = true;
@@ -92,7 +93,7 @@ bool GameTexts::TakeKeptIndex() {
     return whole;
 }
 
-void GameTexts::ReadSource(Source& source, size_t kind) {
+void GameTexts::ReadSource(Source& source, size_t kind, const std::atomic<bool>* stop) {
     if (source.path.empty()) return;
     if (source.size > kLargestTextFile) {
         std::fprintf(stderr, "joyvault: %s is larger than %lld MB; its texts are not shown\n",
@@ -110,7 +111,7 @@ void GameTexts::ReadSource(Source& source, size_t kind) {
     // is indexed again next time.
     long long left = source.size;
     ByteSource bytes = [&](char* buffer, size_t size) -> size_t {
-        if (left <= 0) return 0;
+        if (left <= 0 || (stop != nullptr && stop->load())) return 0;
         size_t want = static_cast<size_t>(std::min<long long>(left, static_cast<long long>(size)));
         for (;;) {
             ssize_t got = read(descriptor, buffer, want);
@@ -122,6 +123,7 @@ void GameTexts::ReadSource(Source& source, size_t kind) {
     };
     IndexedTexts indexed = kind == 0 ? indexHistoryXml(bytes) : indexMameInfo(bytes);
     close(descriptor);
+    if (stop != nullptr && stop->load()) return;
     if (indexed.damaged)
         std::fprintf(stderr, "joyvault: %s could not be read whole; what was read of it is shown\n",
                      source.path.c_str());

@@ -16,6 +16,7 @@
 #include <FileIdentity.h>
 #include <emulator/SettingsFolder.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -32,8 +33,9 @@ class GameTexts {
 public:
     explicit GameTexts(std::vector<std::string> historyFolders);
 
-    // Finds, and reads or takes the kept index of, the history files.
-    void Index();
+    // Finds, and reads or takes the kept index of, the history files. Once
+    // `stop` is set the reading ends early and nothing is kept.
+    void Index(const std::atomic<bool>* stop = nullptr);
     bool Indexed() const { return m_indexed; }
     // Whether any history file was found.
     bool HasFiles() const;
@@ -57,7 +59,7 @@ private:
 
     void Find();
     bool TakeKeptIndex();
-    void ReadSource(Source& source, size_t kind);
+    void ReadSource(Source& source, size_t kind, const std::atomic<bool>* stop);
     void KeepIndex() const;
     std::string TextOf(const Source& source, size_t kind, const std::string& name) const;
 

@@ -34,7 +34,8 @@ constexpr uint32 kToggleFavourite = 'fFAV';  // Ctrl+D, or the row menu ("record
 constexpr uint32 kFactsGathered = 'fFGA';    // posted by the facts gatherer once it has ended
 constexpr uint32 kRebuilt = 'fRBD';          // posted by the rebuild on demand once it has ended
 constexpr uint32 kScreenshotDecoded =
-    'fSHD';  // posted by the screenshot decoder as a picture lands
+    'fSHD';                           // posted by the screenshot decoder as a picture lands
+constexpr uint32 kLoreRead = 'fLOR';  // posted by the details' reading once it has ended
 
 }  // namespace jv::code
 

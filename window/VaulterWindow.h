@@ -34,6 +34,7 @@
 #include <settings/VaulterConfigClass.h>
 #include <window/CatalogueUpkeep.h>
 #include <window/FindBand.h>
+#include <window/GameDetails.h>
 #include <window/GameList.h>
 #include <window/MessageCodes.h>
 #include <window/RomArchives.h>
@@ -65,6 +66,14 @@ public:
     bool WaitForScreenshot(std::chrono::milliseconds watchdog) {
         return m_screenshots.WaitUntilTaken(watchdog);
     }
+    // For tests, from any thread: waits until the details' background reading
+    // has been taken and shown, or `watchdog` has passed; whether it was.
+    bool WaitForDetails(std::chrono::milliseconds watchdog) {
+        return m_details.WaitUntilRead(watchdog);
+    }
+    // The category of the game shown on the Game Info page, said in its
+    // details until another game is shown. On the window's thread.
+    void ShowCategory(std::string category) { m_details.SetCategory(std::move(category)); }
 
 private:
     // Start-up (VaulterWindow.cpp).
@@ -160,6 +169,7 @@ private:
     GameList m_games{romTable};
     CatalogueUpkeep m_upkeep{m_games, *this};
     FindBand m_findBand{m_games, m_upkeep};
+    GameDetails m_details{*this};
     jv::ScreenshotDecoder m_screenshots{
         [window = Messenger()] { window.SendMessage(jv::code::kScreenshotDecoded); }};
     // Non-zero from a game's start until the window's queue has caught up
