@@ -156,6 +156,8 @@ TEST_F(QtLauncherTest, KeysAloneFindSelectAndLaunchAGame) {
 // widget holds the text of history.xml in the historypath its ui.ini names,
 // wrapped in the column, with its scroll view's bar to read the rest.
 TEST_F(QtLauncherTest, TheHistoryViewShowsTheSelectedGamesText) {
+    // This emulator is today's MAME: what an earlier test learnt of another goes.
+    jv::forgetEmulatorKind();
     ScopedEnv home("HOME", (root / "home").c_str());
     std::filesystem::create_directories(root / "home/.mame");
     std::filesystem::create_directories(root / "dats");
