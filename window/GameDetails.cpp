@@ -35,17 +35,20 @@ void GameDetails::Stop() {
 
 void GameDetails::BuildViews(BView* page, BRect screenBox, BRect infoBox) {
     float right = page->Bounds().right - 3;
-    // Beside the screen box, the details; below them, beside the info box, the history.
-    BRect details(screenBox.right + 5, screenBox.top, right, screenBox.top + 168);
+    // Beside the screen box, the details, room for eleven lines; below them,
+    // clear of the info box and ending level with it (the tabs take the
+    // page's last lines on screen), the history.
+    BRect details(screenBox.right + 5, screenBox.top, right, screenBox.top + 147);
+    // The details read as the info lines do, on the page itself; the history as a page of text.
     details_view = new BTextView(details, "jvDetails", insetText(details), kLeftTop, B_WILL_DRAW);
-    details_view->SetViewColor(page->ViewColor());
     page->AddChild(details_view);
 
     float barWidth = B_V_SCROLL_BAR_WIDTH;
     float border = BScrollView::BorderSize(B_PLAIN_BORDER);
     BRect history(infoBox.right + 5 + border, details.bottom + 5 + border,
-                  right - border - barWidth, page->Bounds().bottom - 3 - border);
+                  right - border - barWidth, infoBox.bottom - border);
     history_view = new BTextView(history, "jvHistory", insetText(history), kLeftTop, B_WILL_DRAW);
+    history_view->SetViewColor(255, 255, 255);
     history_scroll =
         new BScrollView("jvHistoryScroll", history_view, kLeftTop, 0, false, true, B_PLAIN_BORDER);
     page->AddChild(history_scroll);

@@ -46,11 +46,12 @@ void TextViewWidget::Apply(const ViewState& state, const ViewState* previous) {
         static_cast<int>(std::max(0.0f, std::min(state.textRect.left, state.textRect.top)));
     if (document()->documentMargin() != margin) document()->setDocumentMargin(margin);
     m_background.Set(state);
-    if (std::optional<QColor> color = m_background.Color()) {
-        QPalette shown = palette();
-        shown.setColor(QPalette::Base, *color);
-        setPalette(shown);
-    }
+    // Without a view colour of its own the text stands on its parent's, as a
+    // string view's does.
+    QPalette shown = palette();
+    shown.setColor(QPalette::Base, m_background.Color().value_or(Qt::transparent));
+    setPalette(shown);
+    viewport()->setAutoFillBackground(m_background.Color().has_value());
     bool newText = previous == nullptr || previous->textSerial != state.textSerial;
     if (newText) setPlainText(toQString(state.text));
     if (newText || previous->scrollSerial != state.scrollSerial)

@@ -218,8 +218,8 @@ TEST_F(DetailsPageTest, TheColumnStandsInTheFreePartOfThePage) {
     std::optional<ViewState> details = display.FindView(window, "jvDetails");
     std::optional<ViewState> scroll = display.FindView(window, "jvHistoryScroll");
     ASSERT_TRUE(details && scroll);
-    EXPECT_EQ(details->frame, BRect(232, 3, 469, 171));
-    EXPECT_EQ(scroll->frame, BRect(282, 176, 469, 409));
+    EXPECT_EQ(details->frame, BRect(232, 3, 469, 150));
+    EXPECT_EQ(scroll->frame, BRect(282, 155, 469, 377));
     EXPECT_TRUE(scroll->verticalBar);
     EXPECT_FALSE(scroll->horizontalBar);
     close(window);
