@@ -127,13 +127,12 @@ Tag readTag(Reader& reader) {
             return tag;
         }
         if (c == '>') {
+            // A ">" inside a comment or a CDATA section does not end it.
             std::string_view seen = tag.text.size() < kLongestTag ? tag.text : tail;
-            if (startsWith(tag.text, "!--") && !(tag.text.size() >= 5 && endsWith(seen, "--")))
-                c = '>';
-            else if (startsWith(tag.text, "![CDATA[") && !endsWith(seen, "]]"))
-                c = '>';
-            else
-                return tag;
+            bool openComment =
+                startsWith(tag.text, "!--") && !(tag.text.size() >= 5 && endsWith(seen, "--"));
+            bool openData = startsWith(tag.text, "![CDATA[") && !endsWith(seen, "]]");
+            if (!openComment && !openData) return tag;
         }
         if (tag.text.size() < kLongestTag) tag.text += static_cast<char>(c);
         tail += static_cast<char>(c);

@@ -64,6 +64,7 @@ private:
         m_root = mkdtemp(pattern.data());
         std::filesystem::create_directories(Dats());
         std::filesystem::create_directories(m_root + "/config/Tolvo/Joyvault");
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): before any thread
         setenv("XDG_CONFIG_HOME", (m_root + "/config").c_str(), 1);
         std::ofstream history(Dats() + "/history.xml");
         history << "<?xml version=\"1.0\"?>\n<history>\n";

@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -20,7 +19,7 @@ namespace {
 jv::ByteSource sourceOf(std::string_view text, size_t piece, size_t* at) {
     return [text, piece, at](char* buffer, size_t size) {
         size_t n = std::min({piece, size, text.size() - *at});
-        std::memcpy(buffer, text.data() + *at, n);
+        text.copy(buffer, n, *at);
         *at += n;
         return n;
     };

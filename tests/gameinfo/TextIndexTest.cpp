@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 
 namespace jv::test {
@@ -17,7 +16,7 @@ ByteSource sourceOf(const std::string& text, size_t chunk) {
     auto at = std::make_shared<size_t>(0);
     return [&text, chunk, at](char* buffer, size_t size) {
         size_t n = std::min({chunk, size, text.size() - *at});
-        std::memcpy(buffer, text.data() + *at, n);
+        text.copy(buffer, n, *at);
         *at += n;
         return n;
     };
