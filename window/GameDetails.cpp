@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/GameDetails.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -14,8 +15,12 @@ constexpr uint32 kLeftTop = B_FOLLOW_LEFT | B_FOLLOW_TOP;
 constexpr float kTextInset = 3;
 
 void lowerThisThreadsPriority() {
-    // Per thread on Linux: the reading yields to the window and to a game.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+    // Both are per thread on Linux: the reading yields to the start, the
+    // window and a game.
+    pid_t thread = static_cast<pid_t>(syscall(SYS_gettid));
+    setpriority(PRIO_PROCESS, static_cast<id_t>(thread), 19);
+    sched_param param{};
+    sched_setscheduler(thread, SCHED_IDLE, &param);
 }
 
 BRect insetText(BRect frame) {
