@@ -44,7 +44,8 @@ void GameDetails::BuildViews(BView* page, BRect screenBox, BRect infoBox) {
     // clear of the info box and ending level with it (the tabs take the
     // page's last lines on screen), the history.
     BRect details(screenBox.right + 5, screenBox.top, right, screenBox.top + 147);
-    // The details read as the info lines do, on the page itself; the history as a page of text.
+    // Both read as the info lines do, on the page itself, which stays the
+    // page's colour over most of the tab view.
     details_view = new BTextView(details, "jvDetails", insetText(details), kLeftTop, B_WILL_DRAW);
     page->AddChild(details_view);
 
@@ -53,7 +54,6 @@ void GameDetails::BuildViews(BView* page, BRect screenBox, BRect infoBox) {
     BRect history(infoBox.right + 5 + border, details.bottom + 5 + border,
                   right - border - barWidth, infoBox.bottom - border);
     history_view = new BTextView(history, "jvHistory", insetText(history), kLeftTop, B_WILL_DRAW);
-    history_view->SetViewColor(255, 255, 255);
     history_scroll =
         new BScrollView("jvHistoryScroll", history_view, kLeftTop, 0, false, true, B_PLAIN_BORDER);
     page->AddChild(history_scroll);
