@@ -63,6 +63,7 @@ bool GameTexts::TakeKeptIndex() {
     }
     // The index counts only for the files it was made from, as they are now.
     bool matches[2] = {false, false};
+    bool listed[2] = {false, false};
     std::vector<std::string> fields;
     while (file.Next(fields)) {
         size_t kind = 0;
@@ -71,6 +72,7 @@ bool GameTexts::TakeKeptIndex() {
             kind < 2 && parseSideNumber(fields[3], size) && parseSideNumber(fields[4], modified) &&
             parseSideNumber(fields[5], inode)) {
             const Source& source = m_sources[kind];
+            listed[kind] = true;
             matches[kind] = source.path == fields[2] && source.size == size &&
                             source.modifiedNs == modified && source.inode == inode;
             continue;
@@ -86,8 +88,10 @@ bool GameTexts::TakeKeptIndex() {
     }
     file.Finish();
     bool whole = !file.Damaged() && !file.Cut();
+    // A file found now, or gone since, that the index does not stand for.
     for (size_t kind = 0; kind < 2; ++kind)
-        if (!matches[kind] && !m_sources[kind].path.empty()) whole = false;
+        if (listed[kind] != !m_sources[kind].path.empty() || (listed[kind] && !matches[kind]))
+            whole = false;
     if (!whole)
         for (Source& source : m_sources) source.places.clear();
     return whole;

@@ -88,6 +88,13 @@ TEST_F(GameTextsTest, TheKeptIndexIsTakenWhileTheFilesAreAsTheyWere) {
     std::filesystem::remove(dats() + "/mameinfo.dat");
     EXPECT_EQ(indexed().TextFor("starhop", ""), "Tolvo Vexa");
 
+    // A file the index does not stand for, found since: read again.
+    writeFile(dats() + "/mameinfo.dat", "$info=starhop\n$mame\nNew notes.\n$end\n");
+    std::string both = indexed().TextFor("starhop", "");
+    EXPECT_EQ(both.substr(0, kStarHopperStart.size()), kStarHopperStart);
+    EXPECT_EQ(both.substr(both.size() - 10), "New notes.");
+    std::filesystem::remove(dats() + "/mameinfo.dat");
+
     // The file changed since: read again, and the index kept anew.
     writeFile(dats() + "/history.xml", readFile(JV_TEST_DATA_DIR "/history.xml") + "\n");
     GameTexts again = indexed();
