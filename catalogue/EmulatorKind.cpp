@@ -75,10 +75,17 @@ Learnt learnSetup(const std::string& folder, std::optional<EmulatorKind> known,
     if (!identity && !known) return learnt;
     if (identity) {
         std::optional<EmulatorSetup> remembered = rememberedSetup(*identity);
-        if (remembered && (!known || remembered->kind == *known)) {
+        // Today's MAME remembered before its ui.ini was read is asked again, once.
+        bool uiAsked =
+            remembered && (remembered->kind == EmulatorKind::Classic || remembered->uiLookedFor);
+        if (remembered && uiAsked && (!known || remembered->kind == *known)) {
             setup = *remembered;
+            // A ui.ini changed since is read again; MAME itself is not asked.
+            if (refreshUiFolders(setup, folder)) rememberSetup(setup);
             return learnt;
         }
+        // Its kind is known; only its folders are asked for.
+        if (remembered && !uiAsked && !known) known = remembered->kind;
         setup.identity = *identity;
     }
     // A probe that gave no answer ends the asking: the next would likely hang as long.
@@ -99,6 +106,7 @@ Learnt learnSetup(const std::string& folder, std::optional<EmulatorKind> known,
     if (setup.kind == EmulatorKind::Current && goOn()) {
         if (!folders) folders = askMameFolders(folder, cancel, learnt);
         if (folders) setup.folders = std::move(*folders);
+        refreshUiFolders(setup, folder);
     }
     // Nothing to remember an emulator that is not there by, nor a guess.
     if (identity && goOn()) rememberSetup(setup);

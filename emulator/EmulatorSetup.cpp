@@ -2,22 +2,33 @@
 #include "emulator/EmulatorSetup.h"
 
 #include <HostPath.h>
+#include <RegularFile.h>
 #include <SideFile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace jv {
 namespace {
 
 // A rompath of thousands of folders fits a line; nothing real comes near the rest.
-constexpr SideFileFormat kFormat{"Joyvault emulators",         2, 2, 8 << 20, 1 << 20, 1024,
+constexpr SideFileFormat kFormat{"Joyvault emulators",         3, 2, 8 << 20, 1 << 20, 1024,
                                  SideFileFormat::Holds::Learnt};
-constexpr size_t kFixedFields = 6;  // before the two lists' entries
+constexpr size_t kFixedFields = 6;  // before the two lists' entries, in version 2
 constexpr size_t kOldFieldCount = 7;
+constexpr size_t kHeadFields = 9;  // before the lists, in version 3
+constexpr size_t kLists = 11;
+constexpr const char* kUiLookedFor = "ui";
+constexpr const char* kUiNotLookedFor = "-";
+
+// A ui.ini MAME wrote is some ten kilobytes; far more is not one.
+constexpr off_t kLargestUiIni = 1 << 20;
+constexpr size_t kLongestUiLine = 64 << 10;
 
 bool isExecutableFile(const std::string& path) {
     struct stat status;
@@ -151,19 +162,110 @@ std::optional<EmulatorSetup> parseOldRecord(const std::vector<std::string>& raw)
     return setup;
 }
 
+// The lists of a version 3 record, in the order they are written.
+std::vector<std::vector<std::string>*> recordLists(EmulatorSetup& setup) {
+    MameUiFolders& ui = setup.ui;
+    return {&setup.folders.romPaths, &setup.folders.snapshotFolders,
+            &setup.folders.iniPaths, &ui.historyPaths,
+            &ui.categoryPaths,       &ui.titleFolders,
+            &ui.flyerFolders,        &ui.marqueeFolders,
+            &ui.cabinetFolders,      &ui.controlPanelFolders,
+            &ui.pcbFolders};
+}
+
+std::optional<EmulatorSetup> parseRecordOfLists(const std::vector<std::string>& fields) {
+    EmulatorSetup setup;
+    std::optional<EmulatorKind> kind;
+    if (fields.size() < kHeadFields + kLists || fields[0].empty() ||
+        !parseSideNumber(fields[1], setup.identity.size) ||
+        !parseSideNumber(fields[2], setup.identity.modifiedNs) || !(kind = parseKind(fields[3])) ||
+        (fields[5] != kUiLookedFor && fields[5] != kUiNotLookedFor) ||
+        !parseSideNumber(fields[7], setup.uiIni.size) ||
+        !parseSideNumber(fields[8], setup.uiIni.modifiedNs))
+        return std::nullopt;
+    setup.identity.path = fields[0];
+    setup.kind = *kind;
+    setup.folders.snapname = fields[4];
+    setup.uiLookedFor = fields[5] == kUiLookedFor;
+    setup.uiIni.path = fields[6];
+    size_t at = kHeadFields;
+    for (std::vector<std::string>* list : recordLists(setup)) {
+        size_t count = 0;
+        if (at >= fields.size() || !parseSideNumber(fields[at], count) ||
+            count > fields.size() - at - 1)
+            return std::nullopt;
+        ++at;
+        for (size_t i = 0; i < count; ++i, ++at) {
+            if (fields[at].empty()) return std::nullopt;
+            list->push_back(fields[at]);
+        }
+    }
+    if (at != fields.size()) return std::nullopt;
+    return setup;
+}
+
 std::vector<std::string> formatRecord(const EmulatorSetup& setup) {
     const EmulatorIdentity& id = setup.identity;
-    std::vector<std::string> fields = {
-        id.path,
-        sideNumber(id.size),
-        sideNumber(id.modifiedNs),
-        setup.kind == EmulatorKind::Current ? "current" : "classic",
-        setup.folders.snapname,
-        sideNumber(static_cast<long long>(setup.folders.romPaths.size()))};
-    fields.insert(fields.end(), setup.folders.romPaths.begin(), setup.folders.romPaths.end());
-    fields.insert(fields.end(), setup.folders.snapshotFolders.begin(),
-                  setup.folders.snapshotFolders.end());
+    std::vector<std::string> fields = {id.path,
+                                       sideNumber(id.size),
+                                       sideNumber(id.modifiedNs),
+                                       setup.kind == EmulatorKind::Current ? "current" : "classic",
+                                       setup.folders.snapname,
+                                       setup.uiLookedFor ? kUiLookedFor : kUiNotLookedFor,
+                                       setup.uiIni.path,
+                                       sideNumber(setup.uiIni.size),
+                                       sideNumber(setup.uiIni.modifiedNs)};
+    EmulatorSetup copy = setup;
+    for (const std::vector<std::string>* list : recordLists(copy)) {
+        fields.push_back(sideNumber(static_cast<long long>(list->size())));
+        fields.insert(fields.end(), list->begin(), list->end());
+    }
     return fields;
+}
+
+// A ui.ini option's name and its value, quotes taken off, as MAME writes them.
+bool splitIniLine(std::string line, std::string& key, std::string& value) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') return false;
+    size_t keyEnd = std::min(line.find_first_of(" \t"), line.size());
+    key = line.substr(0, keyEnd);
+    size_t valueStart = line.find_first_not_of(" \t", keyEnd);
+    value = valueStart == std::string::npos ? "" : line.substr(valueStart);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
+    // A value with blanks in it is written in quotes.
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
+    return true;
+}
+
+struct UiOption {
+    const char* key;
+    const char* defaultValue;  // MAME's own
+    std::vector<std::string> MameUiFolders::*folders;
+};
+
+const UiOption kUiOptions[] = {
+    {"historypath", "history;dats;.", &MameUiFolders::historyPaths},
+    {"categorypath", "folders", &MameUiFolders::categoryPaths},
+    {"titles_directory", "titles", &MameUiFolders::titleFolders},
+    {"flyers_directory", "flyers", &MameUiFolders::flyerFolders},
+    {"marquees_directory", "marquees", &MameUiFolders::marqueeFolders},
+    {"cabinets_directory", "cabinets;cabdevs", &MameUiFolders::cabinetFolders},
+    {"cpanels_directory", "cpanel", &MameUiFolders::controlPanelFolders},
+    {"pcbs_directory", "pcb", &MameUiFolders::pcbFolders},
+};
+
+// MAME's default of an option, its entries taken from each of the user's MAME folders in turn.
+std::vector<std::string> defaultFolders(const UiOption& option) {
+    std::vector<std::string> folders;
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') return folders;
+    for (const char* base : {"/mame", "/.mame"}) {
+        std::string root = std::string(home) + base;
+        for (std::string& entry : resolveList(option.defaultValue, root))
+            folders.push_back(std::move(entry));
+    }
+    return folders;
 }
 
 }  // namespace
@@ -220,6 +322,8 @@ std::optional<MameFolders> parseShowConfig(std::string_view text,
             folders.snapshotFolders = resolveList(value, emulatorFolder);
         } else if (key == "snapname") {
             folders.snapname = value;
+        } else if (key == "inipath") {
+            folders.iniPaths = resolveList(value, emulatorFolder);
         }
     }
     if (!sawRomPath) return std::nullopt;
@@ -245,8 +349,9 @@ std::vector<EmulatorSetup> readSetups(Quietly quietly) {
     }
     std::vector<std::string> fields;
     while (file.Next(fields)) {
-        std::optional<EmulatorSetup> setup =
-            file.Version() == 1 ? parseOldRecord(fields) : parseRecord(fields);
+        std::optional<EmulatorSetup> setup = file.Version() == 1   ? parseOldRecord(fields)
+                                             : file.Version() == 2 ? parseRecord(fields)
+                                                                   : parseRecordOfLists(fields);
         if (setup)
             setups.push_back(std::move(*setup));
         else
@@ -257,6 +362,96 @@ std::vector<EmulatorSetup> readSetups(Quietly quietly) {
 }
 
 }  // namespace
+
+MameUiFolders parseUiIni(std::string_view text, const std::string& emulatorFolder) {
+    MameUiFolders folders;
+    bool given[std::size(kUiOptions)] = {};
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        std::string key, value;
+        if (line.size() > kLongestUiLine || !splitIniLine(std::string(line), key, value)) continue;
+        for (size_t i = 0; i < std::size(kUiOptions); ++i) {
+            if (key != kUiOptions[i].key) continue;
+            folders.*kUiOptions[i].folders = resolveList(value, emulatorFolder);
+            given[i] = true;
+        }
+    }
+    for (size_t i = 0; i < std::size(kUiOptions); ++i)
+        if (!given[i]) folders.*kUiOptions[i].folders = defaultFolders(kUiOptions[i]);
+    return folders;
+}
+
+MameUiFolders defaultUiFolders() {
+    MameUiFolders folders;
+    for (const UiOption& option : kUiOptions) folders.*option.folders = defaultFolders(option);
+    return folders;
+}
+
+std::optional<EmulatorIdentity> findUiIni(const std::vector<std::string>& iniPaths) {
+    for (const std::string& folder : iniPaths) {
+        std::string path = folder + "/ui.ini";
+        struct stat status;
+        if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+        return EmulatorIdentity{
+            path, status.st_size,
+            static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec};
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// The whole of a ui.ini, or none when it is not one to read.
+std::optional<std::string> readUiIni(const std::string& path) {
+    struct stat status;
+    int descriptor = openRegularDescriptor(path, &status);
+    if (descriptor < 0) {
+        std::fprintf(stderr,
+                     "joyvault: %s could not be read (%s); MAME's default folders are used\n",
+                     path.c_str(), openErrorText(errno).c_str());
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[16 << 10];
+    bool tooLarge = false;
+    for (;;) {
+        ssize_t got = read(descriptor, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        if (static_cast<off_t>(text.size()) + got > kLargestUiIni) {
+            tooLarge = true;
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    close(descriptor);
+    if (tooLarge) {
+        std::fprintf(stderr,
+                     "joyvault: %s is larger than a ui.ini can be; MAME's default folders are "
+                     "used\n",
+                     path.c_str());
+        return std::nullopt;
+    }
+    return text;
+}
+
+}  // namespace
+
+bool refreshUiFolders(EmulatorSetup& setup, const std::string& emulatorFolder) {
+    if (setup.kind != EmulatorKind::Current) return false;
+    std::optional<EmulatorIdentity> found = findUiIni(setup.folders.iniPaths);
+    EmulatorIdentity now = found.value_or(EmulatorIdentity{});
+    if (setup.uiLookedFor && now == setup.uiIni) return false;
+    setup.uiLookedFor = true;
+    setup.uiIni = now;
+    std::optional<std::string> text;
+    if (found) text = readUiIni(found->path);
+    setup.ui = text ? parseUiIni(*text, emulatorFolder) : defaultUiFolders();
+    return true;
+}
 
 std::vector<EmulatorSetup> readEmulatorSetups() {
     return readSetups(Quietly::No);

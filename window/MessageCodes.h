@@ -46,6 +46,7 @@ constexpr uint32 kScreenshotDecoded =
     'fSHD';                                  // posted by the screenshot decoder as a picture lands
 constexpr uint32 kNextArtwork = 'fANX';      // a click on the screen box, or Ctrl+Right
 constexpr uint32 kPreviousArtwork = 'fAPV';  // Ctrl+Left
+constexpr uint32 kLoreRead = 'fLOR';         // posted by the details' reading once it has ended
 
 }  // namespace jv::code
 

@@ -261,6 +261,9 @@ void VaulterWindow::MessageReceived(BMessage* message) {
         case jv::code::kToggleFavourite:
             ToggleFavourite(message);
             break;
+        case jv::code::kLoreRead:
+            m_details.TakeReading();
+            break;
         case jv::code::kFactsGathered:
             TakeGatheredFacts();
             break;

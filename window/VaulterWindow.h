@@ -39,6 +39,7 @@
 #include <window/CategoryPicker.h>
 #include <window/CommandLine.h>
 #include <window/FindBand.h>
+#include <window/GameDetails.h>
 #include <window/GameList.h>
 #include <window/LaunchOutcome.h>
 #include <window/MessageCodes.h>
@@ -80,6 +81,14 @@ public:
     void UseCategoryFolders(std::vector<std::string> folders) {
         m_picker.UseFolders(std::move(folders));
     }
+    // For tests, from any thread: waits until the details' background reading
+    // has been taken and shown, or `watchdog` has passed; whether it was.
+    bool WaitForDetails(std::chrono::milliseconds watchdog) {
+        return m_details.WaitUntilRead(watchdog);
+    }
+    // The category of the game shown on the Game Info page, said in its
+    // details until another game is shown. On the window's thread.
+    void ShowCategory(std::string category) { m_details.SetCategory(std::move(category)); }
 
 private:
     // Start-up (VaulterWindow.cpp).
@@ -234,6 +243,7 @@ private:
     bool m_artworkFinding = false;
     std::optional<jv::MameUiFolders>
         m_artworkFolders;  // a game's pictures asked for and not yet landed
+    GameDetails m_details{*this};
     // Non-zero from a game's start until the window's queue has caught up
     // with what arrived while it ran: the rounds through the queue still to go.
     int m_gameRounds = 0;

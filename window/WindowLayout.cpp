@@ -106,6 +106,7 @@ void VaulterWindow::BuildInfoPage() {
     info_manu =
         new BStringView(line, "jvInfoManu", "Manufacturer: ", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
     for (BStringView* view : {info_name, info_desc, info_year, info_manu}) info_box->AddChild(view);
+    m_details.BuildViews(info_tab, screenFrame, infoFrame);
 }
 
 BCheckBox* VaulterWindow::AddOptionCheck(BRect frame, const char* name, const char* label,

@@ -31,6 +31,7 @@ enum class ViewKind {
     CheckBox,
     RadioButton,
     TextControl,
+    TextView,
 };
 
 // A display reads each row as a RowView, whose texts stay valid as long as
@@ -125,6 +126,13 @@ struct ViewState {
     // TabView: the labels of its tabs; its pages are its children, in tab order.
     std::vector<std::string> tabLabels;
     int32 selectedTab = 0;
+
+    // TextView: its text is `text`, read only; shown wrapped at its width
+    // when `wordWrap`, from the line that holds byte `scrollOffset` each time
+    // `scrollSerial` grows.
+    bool wordWrap = true;
+    int32 scrollOffset = 0;
+    BRect textRect;  // in the view's coordinates; its left and top inset the text
 
     // ScrollView
     ViewId target = nullptr;

@@ -5,6 +5,7 @@
 #include "ControlWidgets.h"
 #include "ListWidgets.h"
 #include "QtConversions.h"
+#include "TextWidgets.h"
 
 namespace jv::qt {
 
@@ -42,6 +43,8 @@ ViewWidget* makeViewWidget(const ViewState& state, QWidget* parent, InputSink& i
             return new RadioWidget(state.id, parent, input);
         case ViewKind::TextControl:
             return new TextControlWidget(state.id, parent, input);
+        case ViewKind::TextView:
+            return new TextViewWidget(state.id, parent);
         case ViewKind::Plain:
             break;
     }

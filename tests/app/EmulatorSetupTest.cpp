@@ -102,7 +102,7 @@ TEST_F(EmulatorsFileTest, SetupsComeBackAsTheyWereWrittenWhateverTheirPathsHold)
     ASSERT_TRUE(writeEmulatorSetups(setups));
     EXPECT_EQ(readEmulatorSetups(), setups);
     std::string text = readFile(file());
-    EXPECT_EQ(text.substr(0, text.find('\n')), "Joyvault emulators 2");
+    EXPECT_EQ(text.substr(0, text.find('\n')), "Joyvault emulators 3");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
     struct stat status {};
     ASSERT_EQ(stat(file().c_str(), &status), 0);
@@ -111,16 +111,32 @@ TEST_F(EmulatorsFileTest, SetupsComeBackAsTheyWereWrittenWhateverTheirPathsHold)
     EXPECT_EQ(status.st_mode & 0777, 0664u & ~mask);
 }
 
-TEST_F(EmulatorsFileTest, ARecordIsItsFieldsEscapedWithTheRompathCountedBeforeItsEntries) {
+TEST_F(EmulatorsFileTest, ARecordIsItsFieldsEscapedWithEachListCountedBeforeItsEntries) {
     EmulatorSetup setup = {{"/opt/a\tb\\c;d/mame", 10, -2},
                            EmulatorKind::Current,
-                           {{"/x;y", "/r\nr"}, {"/snap"}, "%g\r"},
-                           {}};
+                           {{"/x;y", "/r\nr"}, {"/snap"}, "%g\r", {"/h/.mame", "/etc/mame"}},
+                           {{"/h/mame/history"}, {}, {"/t"}, {}, {}, {"/c1", "/c2"}, {}, {"/p"}},
+                           {"/h/.mame/ui.ini", 300, 7},
+                           true};
     ASSERT_TRUE(writeEmulatorSetups({setup, {{"/c/mame", 4, 5}, EmulatorKind::Classic, {}, {}}}));
     EXPECT_EQ(readFile(file()),
+              "Joyvault emulators 3\n"
+              "/opt/a\\tb\\\\c;d/mame\t10\t-2\tcurrent\t%g\\r\tui\t/h/.mame/ui.ini\t300\t7"
+              "\t2\t/x;y\t/r\\nr\t1\t/snap\t2\t/h/.mame\t/etc/mame"
+              "\t1\t/h/mame/history\t0\t1\t/t\t0\t0\t2\t/c1\t/c2\t0\t1\t/p\n"
+              "/c/mame\t4\t5\tclassic\t\t-\t\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n");
+    EXPECT_EQ(readEmulatorSetups()[0], setup);
+}
+
+TEST_F(EmulatorsFileTest, TheSecondVersionReadsAsNotYetLookedForItsUiIni) {
+    writeFile(file(),
               "Joyvault emulators 2\n"
-              "/opt/a\\tb\\\\c;d/mame\t10\t-2\tcurrent\t%g\\r\t2\t/x;y\t/r\\nr\t/snap\n"
-              "/c/mame\t4\t5\tclassic\t\t0\n");
+              "/usr/games/mame\t10\t20\tcurrent\t%g/%i\t2\t/a\t/b\t/snap\n");
+    std::vector<EmulatorSetup> setups = readEmulatorSetups();
+    ASSERT_EQ(setups.size(), 1u);
+    EXPECT_EQ(setups[0].folders.romPaths, (std::vector<std::string>{"/a", "/b"}));
+    EXPECT_FALSE(setups[0].uiLookedFor);
+    EXPECT_EQ(setups[0].ui, MameUiFolders{});
 }
 
 TEST_F(EmulatorsFileTest, TheFirstVersionStillReads) {
@@ -172,10 +188,13 @@ struct DamagedCase {
 
 const std::string kGoodRecord = "/usr/games/mame\t10\t20\tcurrent\t/a;/b\t/snap\t%g/%i\n";
 const std::string kGoodSecondRecord = "/usr/games/mame\t10\t20\tcurrent\t%g/%i\t2\t/a\t/b\t/snap\n";
+const std::string kGoodThirdRecord =
+    "/usr/games/mame\t10\t20\tcurrent\t%g/%i\tui\t\t0\t0\t2\t/a\t/b\t1\t/snap"
+    "\t0\t0\t0\t0\t0\t0\t0\t0\t0\n";
 
 const DamagedCase kDamagedCases[] = {
     {"Empty", "", 0},
-    {"ALaterVersion", "Joyvault emulators 3\n" + kGoodRecord, 0},
+    {"ALaterVersion", "Joyvault emulators 4\n" + kGoodRecord, 0},
     {"NoFormatLine", kGoodRecord, 0},
     {"BinaryNoise", std::string("\x7f\x45LF\0\1\2", 7), 0},
     {"TooFewFields", "Joyvault emulators 1\n/usr/games/mame\t10\t20\tcurrent\n" + kGoodRecord, 1},
@@ -188,6 +207,16 @@ const DamagedCase kDamagedCases[] = {
     {"ANumberPastItsRange",
      "Joyvault emulators 2\n/m\t99999999999999999999\t20\tclassic\t\t0\n" + kGoodSecondRecord, 1},
     {"NoPath", "Joyvault emulators 1\n\t10\t20\tclassic\t\t\t\n" + kGoodRecord, 1},
+    {"AListCountPastTheFields",
+     "Joyvault emulators 3\n/m\t1\t2\tcurrent\t\tui\t\t0\t0\t5\t/a\n" + kGoodThirdRecord, 1},
+    {"AFieldAfterTheLastList",
+     "Joyvault emulators 3\n/m\t1\t2\tclassic\t\t-\t\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t/x\n" +
+         kGoodThirdRecord,
+     1},
+    {"AnUnknownUiWord",
+     "Joyvault emulators 3\n/m\t1\t2\tclassic\t\tyes\t\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n" +
+         kGoodThirdRecord,
+     1},
     {"AHugeLine",
      "Joyvault emulators 1\n/" + std::string(1 << 21, 'm') + "\t1\t2\tclassic\t\t\t\n" +
          kGoodRecord,
@@ -228,6 +257,164 @@ TEST_F(EmulatorsFileTest, QuietlyADamagedFileIsNotSaid) {
     jv::test::captureStderr();
     EXPECT_FALSE(rememberedSetup({"/usr/games/mame", 1, 2}, Quietly::Yes).has_value());
     EXPECT_EQ(jv::test::capturedStderr(), "");
+}
+
+// HOME is /home/player and the emulator's folder /opt/arcade in every case.
+const MameUiFolders kDefaults = {
+    {"/home/player/mame/history", "/home/player/mame/dats", "/home/player/mame",
+     "/home/player/.mame/history", "/home/player/.mame/dats", "/home/player/.mame"},
+    {"/home/player/mame/folders", "/home/player/.mame/folders"},
+    {"/home/player/mame/titles", "/home/player/.mame/titles"},
+    {"/home/player/mame/flyers", "/home/player/.mame/flyers"},
+    {"/home/player/mame/marquees", "/home/player/.mame/marquees"},
+    {"/home/player/mame/cabinets", "/home/player/mame/cabdevs", "/home/player/.mame/cabinets",
+     "/home/player/.mame/cabdevs"},
+    {"/home/player/mame/cpanel", "/home/player/.mame/cpanel"},
+    {"/home/player/mame/pcb", "/home/player/.mame/pcb"}};
+
+MameUiFolders withDefaults(std::vector<std::string> MameUiFolders::*field,
+                           std::vector<std::string> folders) {
+    MameUiFolders ui = kDefaults;
+    ui.*field = std::move(folders);
+    return ui;
+}
+
+struct UiIniCase {
+    const char* name;
+    std::string text;
+    MameUiFolders expected;
+};
+
+const UiIniCase kUiIniCases[] = {
+    {"NothingSaidIsMamesDefaultsUnderTheUsersFolders", "", kDefaults},
+    {"AsMameWritesIt",
+     "#\n# UI SEARCH PATH OPTIONS\n#\nhistorypath               $HOME/dats;history\n"
+     "categorypath              ~/folders\n"
+     "cabinets_directory        cabinets;cabdevs\ncpanels_directory         cpanel\n"
+     "pcbs_directory            pcb\nflyers_directory          /art/flyers\n"
+     "titles_directory          \"/art/my titles;titles\"\nends_directory ends\n"
+     "marquees_directory        marquees\r\n",
+     {{"/home/player/dats", "/opt/arcade/history"},
+      {"/home/player/folders"},
+      {"/art/my titles", "/opt/arcade/titles"},
+      {"/art/flyers"},
+      {"/opt/arcade/marquees"},
+      {"/opt/arcade/cabinets", "/opt/arcade/cabdevs"},
+      {"/opt/arcade/cpanel"},
+      {"/opt/arcade/pcb"}}},
+    {"AnEmptyValueNamesNoFolder", "historypath\n", withDefaults(&MameUiFolders::historyPaths, {})},
+    {"TheLastSayingWins", "titles_directory /a\ntitles_directory /b\n",
+     withDefaults(&MameUiFolders::titleFolders, {"/b"})},
+    {"AVariableWhoseValueNamesItselfIsExpandedOnce", "historypath $JV_LOOP/x;${JV_LOOP}\n",
+     withDefaults(&MameUiFolders::historyPaths,
+                  {"/opt/arcade/$JV_LOOP/x", "/opt/arcade/$JV_LOOP"})},
+    {"AVariableHoldingALineFeedStaysInOnePath", "historypath $JV_NEWLINE/dats\n",
+     withDefaults(&MameUiFolders::historyPaths, {"/a\nb/dats"})},
+    {"AHugeLineIsPassedOver",
+     "historypath /" + std::string(100 << 10, 'h') + "\ncategorypath /cats\n",
+     withDefaults(&MameUiFolders::categoryPaths, {"/cats"})},
+    {"CommentsAndOtherOptionsAreNotFolders", "# historypath /no\nhistorypathx /no\nui_path ui\n",
+     kDefaults},
+};
+
+class UiIniTest : public ::testing::TestWithParam<UiIniCase> {};
+
+TEST_P(UiIniTest, FoldersAreReadAsMameReadsThemOrItsDefaultsTaken) {
+    ScopedEnv home("HOME", "/home/player");
+    ScopedEnv loop("JV_LOOP", "$JV_LOOP");
+    ScopedEnv newline("JV_NEWLINE", "/a\nb");
+    EXPECT_EQ(parseUiIni(GetParam().text, "/opt/arcade"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UiIniTest, ::testing::ValuesIn(kUiIniCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UiIniTest, WithoutAHomeThereAreNoDefaultFolders) {
+    ScopedEnv home("HOME", "");
+    EXPECT_EQ(defaultUiFolders(), MameUiFolders{});
+}
+
+TEST(ShowConfigTest, TheInipathIsReadToo) {
+    ScopedEnv home("HOME", "/home/player");
+    std::optional<MameFolders> folders = parseShowConfig(
+        "rompath /r\ninipath                   $HOME/.mame;/etc/mame;ini\n", "/opt/arcade");
+    ASSERT_TRUE(folders.has_value());
+    EXPECT_EQ(folders->iniPaths,
+              (std::vector<std::string>{"/home/player/.mame", "/etc/mame", "/opt/arcade/ini"}));
+}
+
+class UiIniFileTest : public ::testing::Test {
+protected:
+    UiIniFileTest() {
+        setup.kind = EmulatorKind::Current;
+        setup.folders.iniPaths = {m_root / "first", m_root / "second"};
+        std::filesystem::create_directories(m_root / "first");
+        std::filesystem::create_directories(m_root / "second");
+    }
+    std::string first() const { return m_root / "first/ui.ini"; }
+    std::string second() const { return m_root / "second/ui.ini"; }
+
+    TempFolder m_root;
+    ScopedEnv m_home{"HOME", "/home/player"};
+    EmulatorSetup setup;
+};
+
+TEST_F(UiIniFileTest, TheFirstUiIniOnTheInipathIsReadAndAgainOnlyWhenItChanges) {
+    writeFile(second(), "historypath /second\n");
+    ASSERT_TRUE(refreshUiFolders(setup, "/opt/arcade"));
+    EXPECT_TRUE(setup.uiLookedFor);
+    EXPECT_EQ(setup.uiIni.path, second());
+    EXPECT_EQ(setup.ui.historyPaths, (std::vector<std::string>{"/second"}));
+    EXPECT_FALSE(refreshUiFolders(setup, "/opt/arcade"));
+
+    // Another file first on the path, then a longer one, then only a newer one.
+    writeFile(first(), "historypath /first\n");
+    ASSERT_TRUE(refreshUiFolders(setup, "/opt/arcade"));
+    EXPECT_EQ(setup.uiIni.path, first());
+    EXPECT_EQ(setup.ui.historyPaths, (std::vector<std::string>{"/first"}));
+    writeFile(first(), "historypath /first;/longer\n");
+    ASSERT_TRUE(refreshUiFolders(setup, "/opt/arcade"));
+    EXPECT_EQ(setup.ui.historyPaths, (std::vector<std::string>{"/first", "/longer"}));
+    writeFile(first(), "historypath /first;/other!\n");
+    std::filesystem::last_write_time(
+        first(), std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+    ASSERT_TRUE(refreshUiFolders(setup, "/opt/arcade"));
+    EXPECT_EQ(setup.ui.historyPaths, (std::vector<std::string>{"/first", "/other!"}));
+
+    // None left: MAME's defaults.
+    std::filesystem::remove(first());
+    std::filesystem::remove(second());
+    ASSERT_TRUE(refreshUiFolders(setup, "/opt/arcade"));
+    EXPECT_EQ(setup.uiIni, EmulatorIdentity{});
+    EXPECT_EQ(setup.ui, kDefaults);
+    EXPECT_FALSE(refreshUiFolders(setup, "/opt/arcade"));
+}
+
+TEST_F(UiIniFileTest, AUiIniTooLargeGivesTheDefaultsAndOneLine) {
+    writeFile(first(), "historypath /first\n" + std::string(2 << 20, '#'));
+    jv::test::captureStderr();
+    ASSERT_TRUE(refreshUiFolders(setup, "/opt/arcade"));
+    std::string said = jv::test::capturedStderr();
+    EXPECT_EQ(setup.ui, kDefaults);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+TEST_F(UiIniFileTest, AFolderOrAFifoNamedUiIniIsNoUiIni) {
+    std::filesystem::create_directories(first());
+    ASSERT_EQ(mkfifo(second().c_str(), 0600), 0);
+    jv::test::captureStderr();
+    ASSERT_TRUE(refreshUiFolders(setup, "/opt/arcade"));
+    EXPECT_EQ(jv::test::capturedStderr(), "");
+    EXPECT_EQ(setup.uiIni.path, "");
+    EXPECT_EQ(setup.ui, kDefaults);
+}
+
+TEST_F(UiIniFileTest, AClassicEmulatorHasNoInterfaceFolders) {
+    writeFile(first(), "historypath /first\n");
+    setup.kind = EmulatorKind::Classic;
+    EXPECT_FALSE(refreshUiFolders(setup, "/opt/arcade"));
+    EXPECT_EQ(setup.ui, MameUiFolders{});
+    EXPECT_FALSE(setup.uiLookedFor);
 }
 
 class EmulatorFileTest : public ::testing::Test {

@@ -50,7 +50,9 @@ tab=$(printf '\t')
 expect "MAME's folders are remembered for it" grep -qF \
     "$arcade/mame$tab" "$XDG_CONFIG_HOME/Tolvo/Joyvault/Emulators"
 expect "  ... as its configuration gives them, HOME expanded" grep -qF \
-    "${tab}current$tab%g/%i${tab}2$tab$roms$tab/usr/share/games/mame/roms$tab$HOME/.mame/snap" \
+    "${tab}2$tab$roms$tab/usr/share/games/mame/roms${tab}1$tab$HOME/.mame/snap$tab" \
+    "$XDG_CONFIG_HOME/Tolvo/Joyvault/Emulators"
+expect "  ... with its ui.ini looked for" grep -qF "${tab}current$tab%g/%i${tab}ui$tab" \
     "$XDG_CONFIG_HOME/Tolvo/Joyvault/Emulators"
 
 # Away from row 0, so that no row checked is the highlighted one.

@@ -7,6 +7,7 @@
 #include <StandInEmulator.h>
 #include <TempFolder.h>
 #include <app/VaulterApp.h>
+#include <catalogue/EmulatorKind.h>
 #include <gmock/gmock.h>
 #include <unistd.h>
 #include <window/VaulterWindow.h>
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -147,6 +150,53 @@ TEST_F(QtLauncherTest, KeysAloneFindSelectAndLaunchAGame) {
     ASSERT_GE(launches.back().size(), 2u);
     EXPECT_EQ(launches.back()[1], "pixpel");
     EXPECT_EQ(launches.back()[0], "mame");
+}
+
+// A game's history text as the screen shows it: the history view's own
+// widget holds the text of history.xml in the historypath its ui.ini names,
+// wrapped in the column, with its scroll view's bar to read the rest.
+TEST_F(QtLauncherTest, TheHistoryViewShowsTheSelectedGamesText) {
+    // This emulator is today's MAME: what an earlier test learnt of another goes.
+    jv::forgetEmulatorKind();
+    ScopedEnv home("HOME", (root / "home").c_str());
+    std::filesystem::create_directories(root / "home/.mame");
+    std::filesystem::create_directories(root / "dats");
+    mame.SetListing("-showconfig", "rompath $HOME/mame/roms\ninipath $HOME/.mame\n");
+    writeFile(root / "home/.mame/ui.ini", "historypath " + (root / "dats") + "\n");
+    std::string story;
+    for (int line = 1; line <= 40; ++line)
+        story += "Line " + std::to_string(line) + " of how Bravo Two was made, told at length.\n";
+    writeFile(root / "dats/history.xml",
+              "<history><entry><systems><system name=\"bravo\"/></systems><text>" + story +
+                  "</text></entry></history>\n");
+    writeFile(
+        root / "config/Tolvo/Joyvault/ROMList",
+        "2\nalpha\nAlpha Run\n1981\nVexa\nN/A\nN/A\nbravo\nBravo Two\n1982\nTolvo\nN/A\nN/A\n");
+    writeFile(root / "config/Tolvo/Joyvault/JV.cfg",
+              "100\n80\n800\n600\n-1\n0\n0\n0\n1\n0\n1\n800\n600\n");
+    QString shown, details;
+    bool read = false, scrolls = false;
+    bool finished = RunLauncher([&](VaulterWindow* window) {
+        user.ClickRow(window, window->list_view, 1);
+        read = window->WaitForDetails(std::chrono::seconds(10));
+        user.Settle(window);
+        auto* history = qobject_cast<QPlainTextEdit*>(
+            testDisplay().ViewWidget(window, window->FindView("jvHistory")));
+        auto* facts = qobject_cast<QPlainTextEdit*>(
+            testDisplay().ViewWidget(window, window->FindView("jvDetails")));
+        if (history == nullptr || facts == nullptr) return;
+        shown = history->toPlainText();
+        details = facts->toPlainText();
+        scrolls = history->verticalScrollBar()->isVisible() &&
+                  history->verticalScrollBar()->maximum() > 0;
+    });
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(read);
+    story.pop_back();
+    EXPECT_EQ(shown.toStdString(), story);
+    EXPECT_EQ(details.toStdString(), "Bravo Two\nYear: 1982\nMaker: Tolvo");
+    EXPECT_TRUE(scrolls);
+    jv::forgetEmulatorKind();
 }
 
 // Everything the list's model tells its view, and how many rows it had
