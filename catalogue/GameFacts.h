@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace jv {
@@ -130,6 +131,10 @@ StoredFacts loadStoredFacts();
 StoredFacts loadStoredFacts(const std::string& path);
 // Its games alone.
 GameFactsTable loadGameFacts();
+// GameFacts' content for `facts`, and the facts `text` holds as if it were
+// the file's content, nothing said of what cannot be read.
+std::string gameFactsText(const GameFactsTable& facts, const SupportSets& supportSets);
+StoredFacts readGameFactsText(std::string_view text);
 // Whether GameFacts is there in a version older than this one's; reads its first line only.
 bool gameFactsAreOld();
 // A catalogue built from a classic MAME keeps no facts.
