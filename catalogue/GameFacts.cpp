@@ -160,15 +160,12 @@ bool readGameFacts(SideFileReader& file, StoredFacts& facts) {
     return true;
 }
 
-bool saveGameFacts(const GameFactsTable& facts, const SupportSets& supportSets) {
-    std::vector<std::uint32_t> order(facts.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
-    return saveGameFacts(facts, supportSets, order);
-}
+namespace {
 
-bool saveGameFacts(const GameFactsTable& facts, const SupportSets& supportSets,
-                   const std::vector<std::uint32_t>& order) {
-    SideFileWriter file(hostPath(kGameFactsPath), kFormat);
+// Each record of the file, games in `order` first, to `put`.
+template <typename Put>
+void eachRecord(const GameFactsTable& facts, const SupportSets& supportSets,
+                const std::vector<std::uint32_t>& order, Put put) {
     std::vector<std::string> record;
     for (std::uint32_t index : order) {
         const GameFacts& game = facts[index];
@@ -203,11 +200,45 @@ bool saveGameFacts(const GameFactsTable& facts, const SupportSets& supportSets,
             record.push_back(feature.type);
             record.push_back(feature.status);
         }
-        file.Record(record);
+        put(record);
     }
     for (const SupportSet& set : supportSets)
-        file.Record({"", set.name, set.bios ? kBiosSet : kDeviceSet});
+        put(std::vector<std::string>{"", set.name, std::string(set.bios ? kBiosSet : kDeviceSet)});
+}
+
+std::vector<std::uint32_t> asTheyStand(const GameFactsTable& facts) {
+    std::vector<std::uint32_t> order(facts.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+    return order;
+}
+
+}  // namespace
+
+bool saveGameFacts(const GameFactsTable& facts, const SupportSets& supportSets,
+                   const std::vector<std::uint32_t>& order) {
+    SideFileWriter file(hostPath(kGameFactsPath), kFormat);
+    eachRecord(facts, supportSets, order,
+               [&](const std::vector<std::string>& record) { file.Record(record); });
     return file.Commit();
+}
+
+bool saveGameFacts(const GameFactsTable& facts, const SupportSets& supportSets) {
+    return saveGameFacts(facts, supportSets, asTheyStand(facts));
+}
+
+std::string gameFactsText(const GameFactsTable& facts, const SupportSets& supportSets) {
+    std::string text = sideFormatLine(kFormat);
+    eachRecord(facts, supportSets, asTheyStand(facts),
+               [&](const std::vector<std::string>& record) { appendSideRecord(text, record); });
+    return text;
+}
+
+StoredFacts readGameFactsText(std::string_view text) {
+    StoredFacts facts;
+    SideFileReader file(text, kFormat, "GameFacts");
+    readGameFacts(file, facts);
+    file.Finish(SideFileSay::No);
+    return facts;
 }
 
 StoredFacts loadStoredFacts() {

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace jv {
@@ -130,6 +131,10 @@ StoredFacts loadStoredFacts();
 StoredFacts loadStoredFacts(const std::string& path);
 // Its games alone.
 GameFactsTable loadGameFacts();
+// GameFacts' content for `facts`, and the facts `text` holds as if it were
+// the file's content, nothing said of what cannot be read.
+std::string gameFactsText(const GameFactsTable& facts, const SupportSets& supportSets);
+StoredFacts readGameFactsText(std::string_view text);
 // Whether GameFacts is there in a version older than this one's; reads its first line only.
 bool gameFactsAreOld();
 // A catalogue built from a classic MAME keeps no facts.
@@ -137,12 +142,12 @@ void removeGameFacts();
 
 // Once the whole listing is read (devices come after the games in it): each
 // game keeps, of the devices it names, those that are support sets, each
-// once. A reference that cannot be followed is dropped, so that its game falls
-// back to its own set alone: a cloneof that names no game of the listing, a
-// romof that names neither a game nor a support set or that leads round in a
-// loop, a disk whose name is empty or holds "/" or "..". A support set listed
-// twice is kept once, and one with such a name not at all. The number of games mended, with the
-// support sets listed twice.
+// once. A reference that cannot be followed is dropped, so that its game
+// falls back to its own set alone: a cloneof that names no game of the
+// listing, a romof that names neither a game nor a support set or that leads
+// round in a loop, a disk whose name is empty or holds "/" or "..". A support
+// set listed twice is kept once, and one with such a name not at all. Gives
+// the number of games mended and support sets dropped.
 int settleSetLayouts(GameFactsTable& facts, SupportSets& supportSets);
 // settleSetLayouts, and one line on standard error for the whole listing,
 // after `who`, when anything was mended.
