@@ -122,18 +122,17 @@ void CatalogueUpkeep::StartVerifying() {
     // Only today's MAME verifies, and only the one the list was made from.
     if (!built || !now || !(built->identity == *now) || built->kind != jv::EmulatorKind::Current)
         return;
-    ShowGamesNeedingNoFiles();
     const jv::RowsByName& present = PresentRows();
     if (present.Empty()) return;
+    const jv::SetPresence& presence = m_games.Presence();
     std::vector<jv::SetVerifier::Set> sets;
     // In list order, so that the rows at the top get their verdicts first.
     for (int32 row = 0; row < m_games.Count(); ++row) {
         const std::string& name = m_games.Record(row).name;
         if (present.Find(name) != row) continue;
-        jv::SetVerifier::Set set{name, {folder + "/" + jv::kRomFolder + name + jv::kRomSuffix}};
-        for (const std::string& rompath : m_setup.folders.romPaths)
-            for (const char* form : {".zip", ".7z", ""})
-                set.places.push_back(rompath + "/" + name + form);
+        jv::SetVerifier::Set set{name, presence.Places().PlacesOf(name), {}};
+        for (const std::string& other : presence.SetsDependedOn(row))
+            set.dependsOn.push_back(presence.Places().PlacesOf(other));
         sets.push_back(std::move(set));
     }
     jv::SetVerifier::Options options;
@@ -151,33 +150,19 @@ void CatalogueUpkeep::StartVerifying() {
 const jv::RowsByName& CatalogueUpkeep::PresentRows() {
     if (!m_presentRows) {
         m_presentRows.emplace(m_games.Records(), m_games.Count(),
-                              [this](int32 record) { return m_games.IsPresent(record); });
+                              [this](int32 record) { return m_games.IsCandidate(record); });
     }
     return *m_presentRows;
-}
-
-void CatalogueUpkeep::ShowGamesNeedingNoFiles() {
-    // Its listing says which games need no ROM files at all: they run
-    // without any set, so they are present.
-    jv::GameFactsTable facts = jv::loadGameFacts();
-    if (!jv::factsFit(facts, m_games.Names())) return;
-    bool changed = false;
-    for (int32 record = 0; record < m_games.Count(); ++record) {
-        if (facts[static_cast<size_t>(record)].needsFiles || m_games.IsPresent(record)) continue;
-        m_games.MarkPresent(record);
-        changed = true;
-    }
-    if (changed) m_games.ShowAgain(true, false);
 }
 
 void CatalogueUpkeep::ShowVerdicts(const std::vector<jv::SetVerifier::Verdict>& verdicts) {
     for (const jv::SetVerifier::Verdict& verdict : verdicts) {
         // The record's own row, whether a filter shows it now or not.
         int32 record = PresentRows().Find(verdict.name);
-        m_games.SetVerdict(record, verdict.verified.verdict == jv::SetVerdict::Good,
-                           verdict.verified.words);
+        m_games.SetVerdict(record, verdict.verified);
     }
-    m_games.ShowLooks();
+    // A verdict may change what "Available only" lets through.
+    m_games.ShowAgain(true, false);
 }
 
 void CatalogueUpkeep::LookForFacts() {
@@ -251,6 +236,7 @@ void CatalogueUpkeep::RebuildOnDemand() {
             rebuilt->count = jv::loadRomFile(rebuilt->table).count;
             rebuilt->archives.emplace(folder + "/ROMS");
             rebuilt->sets.emplace(rebuilt->setup.folders.romPaths);
+            rebuilt->layouts = jv::loadSetLayouts();
         }
         m_rebuilt = std::move(rebuilt);
         // Taken on the window's thread once it has joined this one.
@@ -268,7 +254,8 @@ jv::BuildOutcome CatalogueUpkeep::TakeRebuilt() {
     m_verifier.reset();
     m_presentRows.reset();
     m_setup = std::move(rebuilt->setup);
-    m_games.Replace(std::move(rebuilt->table), rebuilt->count, *rebuilt->archives, *rebuilt->sets);
+    m_games.Replace(std::move(rebuilt->table), rebuilt->count, std::move(*rebuilt->archives),
+                    std::move(*rebuilt->sets), std::move(rebuilt->layouts));
     // The facts were of the old list; they are looked for again when wanted.
     m_factsState = FactsState::Unknown;
     return rebuilt->outcome;

@@ -16,12 +16,14 @@
 #include <SupportDefs.h>
 #include <catalogue/GameFacts.h>
 #include <catalogue/ROMType.h>
+#include <catalogue/VerifyListing.h>
 #include <settings/FindSettings.h>
 #include <settings/GameHistory.h>
 #include <window/GameFinder.h>
 #include <window/GameRows.h>
 #include <window/RomArchives.h>
 #include <window/RomPathSets.h>
+#include <window/SetPresence.h>
 
 #include <memory>
 #include <string>
@@ -41,14 +43,16 @@ public:
     // The favourites and plays, read before the catalogue's rows are made.
     void LoadHistory() { m_history = jv::GameHistory::Load(); }
 
-    // The first `count` records of the table, each shown present or not;
-    // the rows are made but not shown.
-    void Fill(int32 count, const jv::RomArchives& archives, const jv::RomPathSets& sets);
+    // The first `count` records of the table, each shown present or not by
+    // the sets in `archives` and `sets` and what `layouts` (null without
+    // facts) says of where their files are; the rows are made but not shown.
+    void Fill(int32 count, jv::RomArchives archives, jv::RomPathSets sets,
+              std::shared_ptr<const jv::SetLayouts> layouts);
     // The table replaced by `table` and its first `count` records filled in;
     // the game selected stays selected wherever the new table puts it (shown
     // by Show or ShowAll).
-    void Replace(RomTable table, int32 count, const jv::RomArchives& archives,
-                 const jv::RomPathSets& sets);
+    void Replace(RomTable table, int32 count, jv::RomArchives archives, jv::RomPathSets sets,
+                 std::shared_ptr<const jv::SetLayouts> layouts);
     int32 Count() const { return m_count; }
     const ROMType& Record(int32 record) const { return m_table[static_cast<size_t>(record)]; }
     const ROMType* Records() const { return m_table.data(); }
@@ -94,19 +98,24 @@ public:
     bool IsPresent(int32 record) const {
         return m_finder.HasFlag(record, jv::GameFinder::kPresent);
     }
-    // A record whose game needs no files: present, however its set is.
-    void MarkPresent(int32 record);
+    // Whether MAME is to verify the record's set: its files may be there.
+    bool IsCandidate(int32 record) const;
+    // What the rows were filled from, for the verifier.
+    const jv::SetPresence& Presence() const { return *m_presence; }
     // The clone and machine facts, one a record in catalogue order.
     void ApplyFacts(const jv::GameFactsTable& facts);
     bool IsFavourite(int32 record) const;
     void ToggleFavourite(int32 record);
     void CountPlay(int32 record);
-    // The verdict of the record's set: italic and said in its tool tip when not good.
-    void SetVerdict(int32 record, bool good, std::string words);
+    // The verdict of the record's set: italic, or greyed when it lacks its
+    // BIOS or a device, and said in its tool tip when not good.
+    void SetVerdict(int32 record, const jv::VerifiedSet& verified);
 
 private:
     // The star and tool tip of the record's row, shown with the next ShowLooks.
     void ShowGameNotes(int32 record);
+    // Why the record cannot be played, as its tool tip's first line says.
+    std::string ReasonOf(int32 record) const;
     void SaveHistory(const char* what);
     // Lets the table be replaced while a display may still read the rows of it.
     void RetireTable();
@@ -128,7 +137,10 @@ private:
     jv::GameFinder m_finder;
     jv::FindSettings m_shown;  // what the list shows now
     jv::GameHistory m_history;
-    // What the verdict of a set that is not good says, by record, for its row's tool tip.
+    std::shared_ptr<const jv::SetPresence> m_presence;
+    std::vector<jv::Presence::Lack> m_lacks;  // by record, as filled
+    // What a record's verdict says, by record, for its row's tool tip: its
+    // first line, empty for a good one.
     std::unordered_map<int32, std::string> m_verdictWords;
     int32 m_selectedRecord = -1;
     int m_quietSelections = 0;

@@ -37,7 +37,7 @@ protected:
     std::vector<SetVerifier::Set> sets(const std::vector<std::string>& names) const {
         std::vector<SetVerifier::Set> result;
         for (const std::string& name : names)
-            result.push_back({name, {m_arcade / (name + ".7z"), archive(name)}});
+            result.push_back({name, {m_arcade / (name + ".7z"), archive(name)}, {}});
         return result;
     }
 

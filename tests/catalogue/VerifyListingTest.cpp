@@ -63,7 +63,7 @@ std::vector<Case> cases() {
         {"ALongListIsCut",
          [] {
              std::string text;
-             for (int i = 0; i < 20; ++i)
+             for (int i = 0; i < 70; ++i)
                  text += "vxone       : f" + std::to_string(i) + " (1 bytes) - NOT FOUND\n";
              return text + "romset vxone is bad\n";
          }(),
@@ -72,9 +72,9 @@ std::vector<Case> cases() {
            {SetVerdict::Bad,
             [] {
                 std::string words;
-                for (int i = 0; i < 12; ++i)
+                for (int i = 0; i < 64; ++i)
                     words += "vxone       : f" + std::to_string(i) + " (1 bytes) - NOT FOUND\n";
-                return words + "(8 more lines)\nromset vxone is bad";
+                return words + "(6 more lines)\nromset vxone is bad";
             }()}}}},
     };
 }

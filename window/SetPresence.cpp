@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: MIT
+#include "window/SetPresence.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace jv {
+namespace {
+
+// A BIOS reached through more parents than this is a cycle of romof.
+constexpr int kLongestRomOfChain = 8;
+
+// "a.zip", "a.zip or b.zip", "a.zip, b.zip or c.zip".
+std::string orList(const std::vector<std::string>& items) {
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) text += i + 1 == items.size() ? " or " : ", ";
+        text += items[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+std::shared_ptr<const SetLayouts> loadSetLayouts() {
+    auto layouts = std::make_shared<SetLayouts>();
+    // FIXME: the support sets come with the facts once GameFacts keeps them.
+    layouts->facts = loadGameFacts();
+    if (layouts->facts.empty()) return nullptr;
+    return layouts;
+}
+
+bool isSetEntryName(std::string_view name) {
+    return !name.empty() && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos && name.find("..") == std::string_view::npos &&
+           name != ".";
+}
+
+SetPlaces::SetPlaces(RomArchives archives, RomPathSets sets)
+    : m_archives(std::move(archives)), m_sets(std::move(sets)) {}
+
+bool SetPlaces::HasSet(std::string_view name) const {
+    // ROMS/ beside the launcher first, as always; then MAME's own rompath.
+    return m_archives.Present(name) || m_sets.Present(name);
+}
+
+bool SetPlaces::HasDisk(std::string_view set, std::string_view disk) const {
+    if (!isSetEntryName(set) || !isSetEntryName(disk)) return false;
+    std::string inFolder;
+    inFolder.append(set).append("/").append(disk).append(".chd");
+    for (const std::string& folder : Folders())
+        if (faccessat(AT_FDCWD, (folder + "/" + inFolder).c_str(), R_OK, AT_EACCESS) == 0)
+            return true;
+    return false;
+}
+
+std::vector<std::string> SetPlaces::Folders() const {
+    std::vector<std::string> folders = m_sets.Folders();
+    if (m_archives.Exists() && !m_archives.Folder().empty())
+        folders.push_back(m_archives.Folder());
+    return folders;
+}
+
+std::vector<std::string> SetPlaces::PlacesOf(const std::string& name) const {
+    std::vector<std::string> places{m_archives.Folder() + "/" + name + ".zip"};
+    for (const std::string& folder : m_sets.Folders())
+        for (const char* form : {".zip", ".7z", ""}) places.push_back(folder + "/" + name + form);
+    return places;
+}
+
+SetPresence::SetPresence(SetPlaces places, std::shared_ptr<const SetLayouts> layouts,
+                         std::string home)
+    : m_places(std::move(places)), m_layouts(std::move(layouts)), m_home(std::move(home)) {
+    if (m_layouts == nullptr) return;
+    m_games.reserve(m_layouts->facts.size());
+    for (size_t i = 0; i < m_layouts->facts.size(); ++i)
+        m_games.emplace(m_layouts->facts[i].name, static_cast<int32_t>(i));
+    for (const SupportSet& set : m_layouts->support) m_support.emplace(set.name, set.bios);
+}
+
+const GameFacts* SetPresence::FactsOf(std::string_view name) const {
+    auto found = m_games.find(name);
+    return found == m_games.end() ? nullptr : &m_layouts->facts[static_cast<size_t>(found->second)];
+}
+
+std::vector<std::string> SetPresence::OwnSets(int32_t record) const {
+    const GameFacts& game = m_layouts->facts[static_cast<size_t>(record)];
+    std::vector<std::string> sets{game.name};
+    if (isSetEntryName(game.cloneOf) && game.cloneOf != game.name) sets.push_back(game.cloneOf);
+    // A romof that names a game is the parent whose archive a merged set
+    // shares; one that names a BIOS set holds none of the game's own files.
+    const GameFacts* romOf = isSetEntryName(game.romOf) ? FactsOf(game.romOf) : nullptr;
+    if (romOf != nullptr && !romOf->bios && game.romOf != game.name && game.romOf != game.cloneOf)
+        sets.push_back(game.romOf);
+    return sets;
+}
+
+std::string SetPresence::BiosOf(const GameFacts& game) const {
+    std::string_view at = game.romOf;
+    for (int step = 0; step < kLongestRomOfChain && isSetEntryName(at); ++step) {
+        auto support = m_support.find(at);
+        if (support != m_support.end()) return support->second ? std::string(at) : std::string();
+        const GameFacts* facts = FactsOf(at);
+        if (facts == nullptr) return {};
+        if (facts->bios) return std::string(at);
+        at = facts->romOf;
+    }
+    return {};
+}
+
+std::vector<std::string> SetPresence::DevicesOf(const GameFacts& game) const {
+    std::vector<std::string> devices;
+    for (const std::string& device : game.devices)
+        if (isSetEntryName(device)) devices.push_back(device);
+    return devices;
+}
+
+Presence SetPresence::Of(int32_t record, std::string_view name) const {
+    Presence presence;
+    if (m_layouts == nullptr || record < 0 ||
+        static_cast<size_t>(record) >= m_layouts->facts.size()) {
+        if (!m_places.HasSet(name)) presence.lack = Presence::Lack::Archive;
+        return presence;
+    }
+    const GameFacts& game = m_layouts->facts[static_cast<size_t>(record)];
+    // It runs without any set.
+    if (!game.needsFiles) return presence;
+    std::vector<std::string> own = OwnSets(record);
+    std::vector<std::string> there;
+    for (const std::string& set : own)
+        if (m_places.HasSet(set)) there.push_back(set);
+    if (there.empty()) {
+        presence.lack = Presence::Lack::Archive;
+        return presence;
+    }
+    for (const std::string& disk : game.disks) {
+        bool found = false;
+        for (const std::string& set : own) found = found || m_places.HasDisk(set, disk);
+        if (found) continue;
+        presence.lack = Presence::Lack::Disk;
+        presence.missing = disk;
+        return presence;
+    }
+    if (std::string bios = BiosOf(game); !bios.empty() && !m_places.HasSet(bios)) {
+        presence.lack = Presence::Lack::Bios;
+        presence.missing = std::move(bios);
+        return presence;
+    }
+    for (const std::string& device : DevicesOf(game)) {
+        if (m_places.HasSet(device)) continue;
+        presence.lack = Presence::Lack::Device;
+        presence.missing = device;
+        return presence;
+    }
+    return presence;
+}
+
+std::string SetPresence::Reason(int32_t record, const Presence& presence) const {
+    switch (presence.lack) {
+        case Presence::Lack::Nothing:
+            return {};
+        case Presence::Lack::Disk:
+            return "Needs the disk " + presence.missing + ".chd";
+        case Presence::Lack::Bios:
+            return "Needs the BIOS set " + presence.missing;
+        case Presence::Lack::Device:
+            return "Needs the device set " + presence.missing;
+        case Presence::Lack::Archive:
+            break;
+    }
+    if (m_layouts == nullptr) return {};
+    std::vector<std::string> archives;
+    for (const std::string& set : OwnSets(record)) archives.push_back(set + ".zip");
+    std::vector<std::string> folders = m_places.Folders();
+    for (std::string& folder : folders) {
+        bool inHome = !m_home.empty() && folder.compare(0, m_home.size(), m_home) == 0 &&
+                      (folder.size() == m_home.size() || folder[m_home.size()] == '/');
+        if (inHome) folder = "~" + folder.substr(m_home.size());
+    }
+    if (folders.empty()) return "No " + orList(archives) + " in any ROM folder";
+    return "No " + orList(archives) + " in " + orList(folders);
+}
+
+std::vector<std::string> SetPresence::SetsDependedOn(int32_t record) const {
+    if (m_layouts == nullptr || record < 0 ||
+        static_cast<size_t>(record) >= m_layouts->facts.size())
+        return {};
+    const GameFacts& game = m_layouts->facts[static_cast<size_t>(record)];
+    std::vector<std::string> sets = OwnSets(record);
+    sets.erase(sets.begin());
+    if (std::string bios = BiosOf(game); !bios.empty()) sets.push_back(bios);
+    for (std::string& device : DevicesOf(game)) sets.push_back(std::move(device));
+    return sets;
+}
+
+}  // namespace jv
