@@ -158,12 +158,13 @@ std::string verdictReason(const VerifiedSet& verified) {
         return verified.verdict == SetVerdict::Bad ? "MAME found its files wrong"
                                                    : "MAME found none of its files";
     bool cut = verified.words.find(" more lines)\n") != std::string::npos;
-    std::string reason = std::string("MAME found ") + (cut ? "at least " : "") +
-                         std::to_string(files.size()) +
-                         (files.size() == 1 ? " file missing or wrong: " : " files missing or wrong: ");
+    std::string reason =
+        std::string("MAME found ") + (cut ? "at least " : "") + std::to_string(files.size()) +
+        (files.size() == 1 ? " file missing or wrong: " : " files missing or wrong: ");
     for (size_t i = 0; i < files.size() && i < kFilesNamed; ++i)
         reason += (i > 0 ? ", " : "") + files[i];
-    if (files.size() > kFilesNamed) reason += " and " + std::to_string(files.size() - kFilesNamed) + " more";
+    if (files.size() > kFilesNamed)
+        reason += " and " + std::to_string(files.size() - kFilesNamed) + " more";
     return reason;
 }
 

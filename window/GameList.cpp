@@ -73,9 +73,9 @@ void GameList::Fill(int32 count, jv::RomArchives archives, jv::RomPathSets sets,
     bool fit = layouts != nullptr && layouts->facts.size() == static_cast<size_t>(m_count);
     for (int32 i = 0; fit && i < m_count; ++i)
         fit = layouts->facts[static_cast<size_t>(i)].name == m_table[static_cast<size_t>(i)].name;
-    m_presence = std::make_shared<const jv::SetPresence>(
-        jv::SetPlaces(std::move(archives), std::move(sets)), fit ? std::move(layouts) : nullptr,
-        homeFolder());
+    m_presence =
+        std::make_shared<const jv::SetPresence>(jv::SetPlaces(std::move(archives), std::move(sets)),
+                                                fit ? std::move(layouts) : nullptr, homeFolder());
     m_lacks.assign(static_cast<size_t>(m_count), jv::Presence::Lack::Nothing);
     bool history = m_history.Size() > 0;
     std::vector<std::uint8_t> looks(static_cast<size_t>(m_count), 0);
@@ -95,8 +95,8 @@ void GameList::Fill(int32 count, jv::RomArchives archives, jv::RomPathSets sets,
             const jv::GamePlays* plays = history ? m_history.Find(record.name) : nullptr;
             if (plays == nullptr) continue;
             if (plays->favourite) looks[i] |= jv::GameRowLooks::kMarked;
-            tips[k].emplace_back(row,
-                                 composeToolTip(presence.Reason(row, found), jv::playedText(*plays)));
+            tips[k].emplace_back(
+                row, composeToolTip(presence.Reason(row, found), jv::playedText(*plays)));
             m_finder.SetFlag(row, jv::GameFinder::kFavourite, plays->favourite);
         }
     });
@@ -106,8 +106,8 @@ void GameList::Fill(int32 count, jv::RomArchives archives, jv::RomPathSets sets,
         for (auto& [record, tip] : share) m_looks.SetToolTip(record, std::move(tip));
 }
 
-void GameList::Replace(RomTable table, int32 count, jv::RomArchives archives,
-                       jv::RomPathSets sets, std::shared_ptr<const jv::SetLayouts> layouts) {
+void GameList::Replace(RomTable table, int32 count, jv::RomArchives archives, jv::RomPathSets sets,
+                       std::shared_ptr<const jv::SetLayouts> layouts) {
     int32 selected = RecordOfRow(m_list->CurrentSelection(0));
     if (selected < 0) selected = m_selectedRecord;
     std::string selectedName = selected >= 0 && selected < m_count ? Record(selected).name : "";
@@ -298,7 +298,8 @@ void GameList::SetVerdict(int32 record, const jv::VerifiedSet& verified) {
     if (good)
         m_verdictWords[record].clear();
     else if (lacksSupport)
-        m_verdictWords[record] = m_presence->Reason(record, m_presence->Of(record, Record(record).name));
+        m_verdictWords[record] =
+            m_presence->Reason(record, m_presence->Of(record, Record(record).name));
     else
         m_verdictWords[record] = jv::verdictReason(verified);
     ShowGameNotes(record);

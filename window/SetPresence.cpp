@@ -58,8 +58,7 @@ bool SetPlaces::HasDisk(std::string_view set, std::string_view disk) const {
 
 std::vector<std::string> SetPlaces::Folders() const {
     std::vector<std::string> folders = m_sets.Folders();
-    if (m_archives.Exists() && !m_archives.Folder().empty())
-        folders.push_back(m_archives.Folder());
+    if (m_archives.Exists() && !m_archives.Folder().empty()) folders.push_back(m_archives.Folder());
     return folders;
 }
 
