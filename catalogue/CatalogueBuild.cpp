@@ -45,7 +45,8 @@ BuildOutcome buildRomFile(const std::string& emulatorFolder, const GameSource& s
         RomTable& games = listed.games;
         if (reportCutListing(static_cast<long long>(games.size()))) games.resize(kRomCountBound);
         bool factsFit = listed.facts.size() == games.size();
-        outcome.written = saveRomFile(games, factsFit ? &listed.facts : nullptr);
+        outcome.written =
+            saveRomFile(games, factsFit ? &listed.facts : nullptr, listed.supportSets);
         if (!outcome.written) outcome.failure = "ROMList could not be written";
     }
     if (!outcome.written)
@@ -54,7 +55,8 @@ BuildOutcome buildRomFile(const std::string& emulatorFolder, const GameSource& s
     return outcome;
 }
 
-bool saveRomFile(const RomTable& games, const GameFactsTable* facts) {
+bool saveRomFile(const RomTable& games, const GameFactsTable* facts,
+                 const SupportSets& supportSets) {
     // Written in title order straight from the listing order: moving every
     // record into place first would cost more than the sort itself.
     const std::vector<std::uint32_t> order =
@@ -63,7 +65,7 @@ bool saveRomFile(const RomTable& games, const GameFactsTable* facts) {
         GameFactsTable ordered;
         ordered.reserve(order.size());
         for (std::uint32_t index : order) ordered.push_back((*facts)[index]);
-        saveGameFacts(ordered);
+        saveGameFacts(ordered, supportSets);
     } else {
         removeGameFacts();
     }

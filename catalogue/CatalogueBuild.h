@@ -48,7 +48,8 @@ BuildOutcome buildRomFile(const std::string& emulatorFolder, const GameSource& s
 // first, in the same order as ROMList, so that the two never disagree for
 // longer than between their two renames; without, any GameFacts goes, since
 // it would be another catalogue's.
-bool saveRomFile(const RomTable& games, const GameFactsTable* facts = nullptr);
+bool saveRomFile(const RomTable& games, const GameFactsTable* facts = nullptr,
+                 const SupportSets& supportSets = {});
 
 }  // namespace jv
 

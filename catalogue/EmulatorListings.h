@@ -18,7 +18,8 @@ struct ListedGames {
     RomTable games;
     // Today's MAME's facts, one for each game in the same order; empty from a classic one.
     GameFactsTable facts;
-    std::string failure;  // empty when every listing ran to its end
+    SupportSets supportSets;  // the BIOS sets and devices with ROMs the facts name
+    std::string failure;      // empty when every listing ran to its end
     bool Failed() const { return !failure.empty(); }
 };
 

@@ -7,13 +7,23 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace jv {
 namespace {
 
-// One record a game: far above a million games, far below what would hold the window.
-constexpr SideFileFormat kFormat{"Joyvault game facts",        2, 2, 128 << 20, 4096, 2'000'000,
+// One record a game: far above a million games, far below what would hold
+// the window. A line holds a game's devices, disks, controls and features.
+constexpr SideFileFormat kFormat{"Joyvault game facts",        3, 2, 256 << 20, 1 << 16, 2'000'000,
                                  SideFileFormat::Holds::Learnt};
+
+constexpr size_t kOldFields = 6;
+// The fields before a game's lists.
+constexpr size_t kFixedFields = 16;
+constexpr std::string_view kBiosSet = "bios";
+constexpr std::string_view kDeviceSet = "device";
 
 bool parseFlag(const std::string& field, bool& flag) {
     if (field != "0" && field != "1") return false;
@@ -21,37 +31,142 @@ bool parseFlag(const std::string& field, bool& flag) {
     return true;
 }
 
+bool parseCount(const std::string& field, int& count) {
+    return parseSideNumber(field, count) && count >= 0;
+}
+
+// The six fields every version holds.
+bool takeOldFields(std::vector<std::string>& record, GameFacts& game) {
+    if (record[0].empty() || !parseFlag(record[3], game.mechanical) ||
+        !parseFlag(record[4], game.bios) || !parseFlag(record[5], game.needsFiles))
+        return false;
+    game.name = std::move(record[0]);
+    game.cloneOf = std::move(record[1]);
+    game.status = std::move(record[2]);
+    return true;
+}
+
+// A list of `width` fields an entry, after its count at `at`.
+template <typename Take>
+bool takeList(std::vector<std::string>& record, size_t& at, size_t width, Take take) {
+    size_t count = 0;
+    if (at >= record.size() || !parseSideNumber(record[at], count) ||
+        count > (record.size() - at - 1) / width)
+        return false;
+    ++at;
+    for (size_t i = 0; i < count; ++i, at += width)
+        if (!take(&record[at])) return false;
+    return true;
+}
+
+bool takeNewFields(std::vector<std::string>& record, GameFacts& game) {
+    if (record.size() < kFixedFields + 4 || !parseCount(record[7], game.players) ||
+        !parseCount(record[8], game.buttons) || !parseFlag(record[9], game.vertical) ||
+        !parseCount(record[10], game.screens) || !parseFlag(record[15], game.media))
+        return false;
+    game.romOf = std::move(record[6]);
+    game.emulation = std::move(record[11]);
+    game.saveState = std::move(record[12]);
+    game.sampleOf = std::move(record[13]);
+    game.sourceFile = std::move(record[14]);
+    size_t at = kFixedFields;
+    bool whole = takeList(record, at, 1,
+                          [&](std::string* name) {
+                              game.devices.push_back(std::move(*name));
+                              return true;
+                          }) &&
+                 takeList(record, at, 1,
+                          [&](std::string* name) {
+                              game.disks.push_back(std::move(*name));
+                              return true;
+                          }) &&
+                 takeList(record, at, 2,
+                          [&](std::string* pair) {
+                              GameControl control{std::move(pair[0]), 0};
+                              if (!parseCount(pair[1], control.ways)) return false;
+                              game.controls.push_back(std::move(control));
+                              return true;
+                          }) &&
+                 takeList(record, at, 2, [&](std::string* pair) {
+                     game.features.push_back({std::move(pair[0]), std::move(pair[1])});
+                     return true;
+                 });
+    return whole && at == record.size();
+}
+
 }  // namespace
 
-bool readGameFacts(SideFileReader& file, GameFactsTable& facts) {
-    facts.clear();
+bool readGameFacts(SideFileReader& file, StoredFacts& facts) {
+    facts = StoredFacts{};
     if (file.Head() != SideFileHead::Ours) return false;
+    facts.old = file.Version() < kFormat.version;
     std::vector<std::string> record;
     while (file.Next(record)) {
+        if (!facts.old && record.size() == 3 && record[0].empty()) {
+            if (record[1].empty() || (record[2] != kBiosSet && record[2] != kDeviceSet)) {
+                file.MarkDamaged();
+                continue;
+            }
+            facts.supportSets.push_back({std::move(record[1]), record[2] == kBiosSet});
+            continue;
+        }
         GameFacts game;
-        if (record.size() != 6 || record[0].empty() || !parseFlag(record[3], game.mechanical) ||
-            !parseFlag(record[4], game.bios) || !parseFlag(record[5], game.needsFiles)) {
+        bool fits = facts.old ? record.size() == kOldFields && takeOldFields(record, game)
+                              : record.size() >= kFixedFields && takeOldFields(record, game) &&
+                                    takeNewFields(record, game);
+        if (!fits) {
             file.MarkDamaged();
             continue;
         }
-        game.name = std::move(record[0]);
-        game.cloneOf = std::move(record[1]);
-        game.status = std::move(record[2]);
-        facts.push_back(std::move(game));
+        facts.games.push_back(std::move(game));
     }
     return true;
 }
 
-bool saveGameFacts(const GameFactsTable& facts) {
+bool saveGameFacts(const GameFactsTable& facts, const SupportSets& supportSets) {
     SideFileWriter file(hostPath(kGameFactsPath), kFormat);
-    for (const GameFacts& game : facts)
-        file.Record({game.name, game.cloneOf, game.status, game.mechanical ? "1" : "0",
-                     game.bios ? "1" : "0", game.needsFiles ? "1" : "0"});
+    std::vector<std::string> record;
+    for (const GameFacts& game : facts) {
+        auto flag = [](bool value) { return std::string(value ? "1" : "0"); };
+        record = {game.name,
+                  game.cloneOf,
+                  game.status,
+                  flag(game.mechanical),
+                  flag(game.bios),
+                  flag(game.needsFiles),
+                  game.romOf,
+                  sideNumber(game.players),
+                  sideNumber(game.buttons),
+                  flag(game.vertical),
+                  sideNumber(game.screens),
+                  game.emulation,
+                  game.saveState,
+                  game.sampleOf,
+                  game.sourceFile,
+                  flag(game.media)};
+        record.push_back(sideNumber(static_cast<long long>(game.devices.size())));
+        record.insert(record.end(), game.devices.begin(), game.devices.end());
+        record.push_back(sideNumber(static_cast<long long>(game.disks.size())));
+        record.insert(record.end(), game.disks.begin(), game.disks.end());
+        record.push_back(sideNumber(static_cast<long long>(game.controls.size())));
+        for (const GameControl& control : game.controls) {
+            record.push_back(control.type);
+            record.push_back(sideNumber(control.ways));
+        }
+        record.push_back(sideNumber(static_cast<long long>(game.features.size())));
+        for (const GameFeature& feature : game.features) {
+            record.push_back(feature.type);
+            record.push_back(feature.status);
+        }
+        file.Record(record);
+    }
+    for (const SupportSet& set : supportSets)
+        file.Record({"", set.name, set.bios ? kBiosSet : kDeviceSet});
     return file.Commit();
 }
 
-GameFactsTable loadGameFacts() {
-    GameFactsTable facts;
+StoredFacts loadStoredFacts() {
+    StoredFacts facts;
     SideFileReader file(hostPath(kGameFactsPath), kFormat);
     const char* path = file.Path().c_str();
     switch (file.Head()) {
@@ -80,8 +195,112 @@ GameFactsTable loadGameFacts() {
     return facts;
 }
 
+GameFactsTable loadGameFacts() {
+    return loadStoredFacts().games;
+}
+
+bool gameFactsAreOld() {
+    SideFileReader file(hostPath(kGameFactsPath), kFormat);
+    bool old = file.Head() == SideFileHead::Ours && file.Version() < kFormat.version;
+    // Said, if need be, when the file is read.
+    file.Finish(SideFileSay::No);
+    return old;
+}
+
 void removeGameFacts() {
     unlink(hostPath(kGameFactsPath).c_str());
+}
+
+namespace {
+
+bool safeDiskName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
+}  // namespace
+
+int settleSetLayouts(GameFactsTable& facts, SupportSets& supportSets) {
+    int mended = 0;
+    // A support set listed twice is kept once, in its first place.
+    std::unordered_map<std::string_view, bool> supports;  // whether a device
+    supports.reserve(supportSets.size());
+    {
+        SupportSets once;
+        once.reserve(supportSets.size());
+        std::unordered_set<std::string> seen;
+        for (SupportSet& set : supportSets) {
+            if (!seen.insert(set.name).second) {
+                ++mended;
+                continue;
+            }
+            once.push_back(std::move(set));
+        }
+        supportSets = std::move(once);
+    }
+    for (const SupportSet& set : supportSets) supports.emplace(set.name, !set.bios);
+    std::unordered_map<std::string_view, size_t> games;
+    games.reserve(facts.size());
+    for (size_t i = 0; i < facts.size(); ++i) games.emplace(facts[i].name, i);
+
+    std::vector<bool> mendedGame(facts.size(), false);
+    for (size_t i = 0; i < facts.size(); ++i) {
+        GameFacts& game = facts[i];
+        if (!game.cloneOf.empty() && !games.contains(game.cloneOf)) {
+            game.cloneOf.clear();
+            mendedGame[i] = true;
+        }
+        if (!game.romOf.empty() && !games.contains(game.romOf) && !supports.contains(game.romOf)) {
+            game.romOf.clear();
+            mendedGame[i] = true;
+        }
+        // Devices without ROMs of their own need nothing: they go.
+        std::erase_if(game.devices, [&](const std::string& device) {
+            auto found = supports.find(device);
+            return found == supports.end() || !found->second;
+        });
+        size_t disks = game.disks.size();
+        std::erase_if(game.disks, [](const std::string& disk) { return !safeDiskName(disk); });
+        if (game.disks.size() != disks) mendedGame[i] = true;
+    }
+    // Loops of romof among the games: each game on one loses its romof. A
+    // game is walked once; `walk` marks the games of the walk under way.
+    enum : unsigned char { kUnseen, kOnWalk, kDone };
+    std::vector<unsigned char> state(facts.size(), kUnseen);
+    std::vector<size_t> walk;
+    for (size_t start = 0; start < facts.size(); ++start) {
+        walk.clear();
+        size_t at = start;
+        for (;;) {
+            if (state[at] != kUnseen) break;
+            state[at] = kOnWalk;
+            walk.push_back(at);
+            auto next = games.find(facts[at].romOf);
+            if (facts[at].romOf.empty() || next == games.end()) break;
+            at = next->second;
+        }
+        if (state[at] == kOnWalk && !facts[at].romOf.empty() && games.contains(facts[at].romOf)) {
+            // `at` is on a loop that closes within this walk: from `at` on.
+            size_t first = 0;
+            while (walk[first] != at) ++first;
+            for (size_t k = first; k < walk.size(); ++k) {
+                mendedGame[walk[k]] = true;
+                facts[walk[k]].romOf.clear();
+            }
+        }
+        for (size_t index : walk) state[index] = kDone;
+    }
+    for (bool game : mendedGame) mended += game ? 1 : 0;
+    return mended;
+}
+
+void settleSetLayouts(GameFactsTable& facts, SupportSets& supportSets, const char* who) {
+    int mended = settleSetLayouts(facts, supportSets);
+    if (mended > 0)
+        std::fprintf(stderr,
+                     "%s: %d sets of the listing name a parent, a ROM set or a disk that cannot "
+                     "be used; each is taken as its own set alone\n",
+                     who, mended);
 }
 
 }  // namespace jv

@@ -4,16 +4,23 @@
 // well its driver works, and whether it needs any ROM files at all.
 //
 // They come from the XML listing while the catalogue is built and are kept
-// in the side file GameFacts beside ROMList (SideFile.h), one line a game in
-// ROMList's order:
+// in the side file GameFacts beside ROMList (SideFile.h), one record a game
+// in ROMList's order, then one a support set:
 //
-//   line 1          "Joyvault game facts 2"
-//   then a line     name TAB cloneof TAB status TAB mechanical TAB bios TAB files
+//   line 1      "Joyvault game facts 3"
+//   a game      name TAB cloneof TAB status TAB mechanical TAB bios TAB files
+//               TAB romof TAB players TAB buttons TAB vertical TAB screens
+//               TAB emulation TAB savestate TAB sampleof TAB sourcefile TAB media
+//               TAB n TAB n device names TAB n TAB n disk names
+//               TAB n TAB n pairs of control type and ways
+//               TAB n TAB n pairs of feature type and status
+//   a set       (empty) TAB name TAB "bios" or "device"
 //
 // cloneof is empty for a parent; status is MAME's driver status ("good",
-// "imperfect", "preliminary", empty when the listing gave none); the last
-// three are 0 or 1. Version 1 is the same unescaped. A classic MAME says none
-// of this, so its catalogue has no such file.
+// "imperfect", "preliminary", empty when the listing gave none); the flags
+// are 0 or 1. Version 2 holds the first six fields alone, and version 1 the
+// same unescaped: they still read, and say they are old. A classic MAME says
+// none of this, so its catalogue has no such file.
 #pragma once
 
 #include <emulator/SettingsFolder.h>
@@ -94,17 +101,43 @@ using SupportSets = std::vector<SupportSet>;
 
 using GameFactsTable = std::vector<GameFacts>;
 
+// The file's content as read at start: the games' facts and the support sets.
+struct StoredFacts {
+    GameFactsTable games;
+    SupportSets supportSets;
+    // Of a version that knew neither the set layouts nor what each game is:
+    // the games hold their first six fields only, and are to be gathered anew.
+    bool old = false;
+};
+
 // False, with `facts` empty, when the file holds no facts; a record that
 // cannot be read is left out, so that the facts no longer fit their
 // catalogue and are gathered anew.
-bool readGameFacts(SideFileReader& file, GameFactsTable& facts);
+bool readGameFacts(SideFileReader& file, StoredFacts& facts);
 
 // Replaces GameFacts atomically, mode 0664.
-bool saveGameFacts(const GameFactsTable& facts);
+bool saveGameFacts(const GameFactsTable& facts, const SupportSets& supportSets = {});
 // GameFacts as saved; empty with one line on standard error when it exists
 // but is not a facts file, empty and silent when it is missing.
+StoredFacts loadStoredFacts();
+// Its games alone.
 GameFactsTable loadGameFacts();
+// Whether GameFacts is there in a version older than this one's; reads its first line only.
+bool gameFactsAreOld();
 // A catalogue built from a classic MAME keeps no facts.
 void removeGameFacts();
+
+// Once the whole listing is read (devices come after the games in it): each
+// game keeps, of the devices it names, those that are support sets, each
+// once. A reference that cannot be followed is dropped, so that its game falls
+// back to its own set alone: a cloneof that names no game of the listing, a
+// romof that names neither a game nor a support set or that leads round in a
+// loop, a disk whose name is empty or holds "/" or "..". A support set listed
+// twice is kept once. The number of games mended, with the support sets
+// listed twice.
+int settleSetLayouts(GameFactsTable& facts, SupportSets& supportSets);
+// settleSetLayouts, and one line on standard error for the whole listing,
+// after `who`, when anything was mended.
+void settleSetLayouts(GameFactsTable& facts, SupportSets& supportSets, const char* who);
 
 }  // namespace jv

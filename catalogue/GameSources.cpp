@@ -57,6 +57,9 @@ ListedGames readEitherKind(const std::string& emulatorFolder, const BuildProgres
                          "are left out\n",
                          xml.namelessMachines);
         listed.failure = xml.failure;
+        listed.supportSets = std::move(xml.supportSets);
+        if (listed.failure.empty())
+            settleSetLayouts(listed.facts, listed.supportSets, "jvCreateRomFile");
         return listed;
     }
     // Neither kind: the count listing's own failure, when it had one, says most.

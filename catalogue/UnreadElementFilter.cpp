@@ -582,22 +582,82 @@ struct UnreadElementFilter::Markup {
 bool UnreadElementFilter::KeptForFacts(std::string_view element) {
     if (m_markup->machines != m_machinesSeen) {
         m_machinesSeen = m_markup->machines;
-        m_fileLineKept = false;
+        m_romLineKept = false;
     }
     // The reader takes facts from a machine's own children only.
     if (m_markup->open.size() != 2) return false;
-    if (element == "driver") return true;
-    if ((element != "rom" && element != "disk") || m_fileLineKept) return false;
-    // One file line tells that the machine needs files; the rest say which.
-    m_fileLineKept = true;
-    return true;
+    if (element == "rom") {
+        // One ROM line tells that the machine needs files, and that a device
+        // has ROMs of its own; the rest say which.
+        if (m_romLineKept) return false;
+        m_romLineKept = true;
+        return true;
+    }
+    return element == "driver" || element == "disk" || element == "device_ref" ||
+           element == "input" || element == "display" || element == "device" ||
+           element == "softwarelist" || element == "feature";
 }
+
+namespace {
+
+// Whether `text` starts with a start tag named `name`. In a run a "<" is
+// always markup: values hold none.
+bool startsTag(std::string_view text, std::string_view name) {
+    if (text.size() <= name.size() + 1 || text[0] != '<' || text.substr(1, name.size()) != name)
+        return false;
+    char after = text[name.size() + 1];
+    return after == ' ' || after == '\t' || after == '/' || after == '>' || after == '\r' ||
+           after == '\n';
+}
+
+// Whether `run` holds a start tag named `name` past its first.
+bool holdsTag(std::string_view run, std::string_view name) {
+    for (size_t at = run.find('<', 1); at != std::string_view::npos; at = run.find('<', at + 1))
+        if (startsTag(run.substr(at), name)) return true;
+    return false;
+}
+
+}  // namespace
 
 std::string_view UnreadElementFilter::FactsLine(std::string_view run, std::string_view element) {
     m_factsLine.assign("<").append(element);
+    // The attributes the reader takes of the element's first tag, as they stand.
+    auto keep = [&](std::string_view tag, std::initializer_list<std::string_view> names) {
+        for (std::string_view name : names) {
+            std::string_view value = quotedAttribute(tag, name);
+            if (!value.empty()) m_factsLine.append(" ").append(name).append("=").append(value);
+        }
+    };
     if (element == "driver") {
-        std::string_view status = quotedAttribute(run, "status");
-        if (!status.empty()) m_factsLine.append(" status=").append(status);
+        keep(run, {"status", "emulation", "savestate", "color", "sound", "graphics"});
+    } else if (element == "disk") {
+        keep(run, {"name", "optional", "status"});
+    } else if (element == "device_ref") {
+        keep(run, {"name"});
+    } else if (element == "display") {
+        keep(run, {"rotate"});
+    } else if (element == "feature") {
+        keep(run, {"type", "status", "overall"});
+    } else if (element == "input") {
+        // With its controls, wherever they stand within it.
+        keep(run, {"players", "buttons"});
+        m_factsLine.append(">\n");
+        for (size_t at = run.find('<', 1); at != std::string_view::npos;
+             at = run.find('<', at + 1)) {
+            std::string_view tag = run.substr(at);
+            if (!startsTag(tag, "control")) continue;
+            m_factsLine.append("<control");
+            keep(tag, {"type", "ways", "buttons"});
+            m_factsLine.append("/>\n");
+        }
+        m_factsLine.append("</input>\n");
+        return m_factsLine;
+    } else if (element == "device") {
+        // Only whether it takes media: an instance within it.
+        if (holdsTag(run, "instance")) {
+            m_factsLine.append("><instance/></device>\n");
+            return m_factsLine;
+        }
     }
     m_factsLine.append("/>\n");
     return m_factsLine;

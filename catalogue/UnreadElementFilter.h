@@ -9,7 +9,7 @@
 namespace jv {
 
 // Drops the lines of a listing that are whole elements no game record looks
-// at (<rom .../>, <device_ref .../>, <dipswitch ...> with its values up to
+// at (<rom .../>, <sample .../>, <dipswitch ...> with its values up to
 // </dipswitch>, <port>, <slot>, ...) before the parser sees them. They are
 // most of today's listing; without them the parser keeps up with the
 // emulator.
@@ -26,9 +26,12 @@ namespace jv {
 // type declares entities, or whose markup the filter cannot follow, goes
 // through whole from there on.
 //
-// A machine's <driver> and its first <rom> or <disk> are kept all the same,
-// cut down to what the game's facts take from them (GameFacts.h): the
-// driver's status, and that the machine needs files.
+// The elements of a machine that its facts come from (GameFacts.h) are kept
+// all the same, cut down to what the reader takes of them: its <driver>,
+// <disk>, <device_ref>, <display>, <feature> and <softwarelist> elements with
+// the attributes read, its <input> with its controls, whether each <device>
+// holds an <instance>, and its first <rom> alone, which tells that it needs
+// files, and that a device has ROMs of its own.
 class UnreadElementFilter {
 public:
     UnreadElementFilter();
@@ -57,7 +60,7 @@ private:
     bool m_atLineStart = true;
     std::unique_ptr<Markup> m_markup;
     size_t m_machinesSeen = 0;
-    bool m_fileLineKept = true;  // until a machine starts
+    bool m_romLineKept = true;  // until a machine starts
 };
 
 }  // namespace jv

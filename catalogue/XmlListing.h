@@ -2,7 +2,8 @@
 // Today's MAME lists its systems only as an XML document ("mame -listxml",
 // hundreds of megabytes). MameXmlReader reads it as it streams in, with expat, and
 // hands over one game per runnable machine that is neither a device nor a
-// BIOS set; nothing but the record being read is held.
+// BIOS set; nothing but the record being read, and the names of the BIOS sets
+// and devices with ROMs that games need, is held.
 #pragma once
 
 #include <catalogue/GameFacts.h>
@@ -33,7 +34,9 @@ public:
     // kLongestLine bytes (LineSource.h).
     bool Feed(const char* data, size_t size, bool last);
 
-    // Each game's facts, handed over just before the game itself.
+    // Each game's facts, handed over just before the game itself. Its
+    // devices are all those it names, with ROMs or not, until
+    // settleSetLayouts (GameFacts.h) sees the support sets.
     void SetFactsHandler(FactsHandler onFacts);
 
     // Whether the document's root is MAME's <mame> element.
@@ -47,6 +50,9 @@ public:
     // Machines that would make a game but have no name, or an empty one:
     // they are left out, since nothing could launch or find them.
     int NamelessMachines() const;
+    // The BIOS sets and the devices with ROMs read, once there is a facts
+    // handler; whole once the document is.
+    SupportSets TakeSupportSets();
 
 private:
     struct State;
@@ -58,6 +64,7 @@ struct XmlListingEnd {
     bool isMame = false;  // the output was a MAME document, whole or not
     int gamesRead = 0;
     int namelessMachines = 0;  // left out (MameXmlReader::NamelessMachines)
+    SupportSets supportSets;   // when facts were asked for
     // Why the games read are not the emulator's whole list: the listing did
     // not run or end well, the document is malformed or cut short, or is not
     // MAME's. Empty when they are.

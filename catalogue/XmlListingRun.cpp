@@ -97,6 +97,7 @@ XmlListingEnd readXmlGames(const std::string& folder, const MameXmlReader::GameH
             result.isMame = reader.IsMameDocument();
             result.gamesRead = reader.GamesRead();
             result.namelessMachines = reader.NamelessMachines();
+            result.supportSets = reader.TakeSupportSets();
             if (reader.Failed() && result.isMame)
                 fault = std::string(kXmlListing) + ": the listing breaks off after " +
                         std::to_string(reader.GamesRead()) + " games (" + reader.Error() + ")";

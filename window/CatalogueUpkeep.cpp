@@ -19,6 +19,8 @@
 #include <window/FactsGathering.h>
 #include <window/MessageCodes.h>
 
+#include <utility>
+
 namespace {
 
 enum ChangedAnswer { kAnswerLater = 0, kAnswerRebuild = 1 };
@@ -168,14 +170,21 @@ void CatalogueUpkeep::ShowVerdicts(const std::vector<jv::SetVerifier::Verdict>& 
 void CatalogueUpkeep::LookForFacts() {
     bool factsFile = access(jv::hostPath(jv::kGameFactsPath).c_str(), F_OK) == 0;
     m_factsState = factsFile ? FactsState::Unknown : FactsState::Missing;
+    // Facts of an older version serve until the new ones are in; only the
+    // first line is read here.
+    if (factsFile && jv::gameFactsAreOld() && !m_gatherer.joinable()) {
+        m_refreshingFacts = true;
+        GatherFacts();
+    }
 }
 
 bool CatalogueUpkeep::EnsureFacts() {
     if (m_factsState != FactsState::Unknown) return m_factsState == FactsState::Loaded;
-    jv::GameFactsTable facts = jv::loadGameFacts();
-    if (jv::factsFit(facts, m_games.Names())) {
+    jv::StoredFacts stored = jv::loadStoredFacts();
+    if (jv::factsFit(stored.games, m_games.Names())) {
         m_factsState = FactsState::Loaded;
-        m_games.ApplyFacts(facts);
+        m_supportSets = std::move(stored.supportSets);
+        m_games.ApplyFacts(stored.games);
     } else {
         // Facts of another catalogue: these are gathered anew.
         m_factsState = FactsState::Missing;
@@ -184,13 +193,26 @@ bool CatalogueUpkeep::EnsureFacts() {
 }
 
 void CatalogueUpkeep::StartGatheringFacts() {
-    if (m_factsState != FactsState::Missing || m_gatherer.joinable()) return;
+    if (m_factsState != FactsState::Missing) return;
+    if (m_gatherer.joinable()) {
+        // The facts there were turned out unfit meanwhile: the gathering
+        // under way is now the one they wait for.
+        if (!std::exchange(m_refreshingFacts, false)) return;
+        m_factsState = FactsState::Gathering;
+        return;
+    }
     m_factsState = FactsState::Gathering;
+    GatherFacts();
+}
+
+void CatalogueUpkeep::GatherFacts() {
     std::string folder = jvGetMamePath();
     m_gatherer = std::thread([this, folder, names = m_games.Names()] {
-        jv::GameFactsTable facts = jv::gatherGameFacts(folder, names, m_stopGathering);
-        if (!facts.empty() && !m_stopGathering.Cancelled()) jv::saveGameFacts(facts);
+        jv::SupportSets supports;
+        jv::GameFactsTable facts = jv::gatherGameFacts(folder, names, m_stopGathering, &supports);
+        if (!facts.empty() && !m_stopGathering.Cancelled()) jv::saveGameFacts(facts, supports);
         m_gathered = std::move(facts);
+        m_gatheredSupports = std::move(supports);
         // Taken on the window's thread once it has joined this one, or not
         // at all once the window has gone.
         m_messenger.SendMessage(jv::code::kFactsGathered);
@@ -202,16 +224,33 @@ void CatalogueUpkeep::TakeGatheredFacts() {
     m_gatherer.join();
     jv::GameFactsTable facts = std::move(m_gathered);
     m_gathered.clear();
-    if (facts.empty()) {
-        m_factsState = FactsState::NotGiven;
-    } else {
+    bool refreshing = std::exchange(m_refreshingFacts, false);
+    if (!facts.empty()) {
         m_factsState = FactsState::Loaded;
+        m_supportSets = std::move(m_gatheredSupports);
+        ChangePresence(facts);
         m_games.ApplyFacts(facts);
+    } else if (!refreshing || m_factsState == FactsState::Gathering) {
+        m_factsState = FactsState::NotGiven;
     }
     if (m_rebuildAfterFacts) {
         m_rebuildAfterFacts = false;
         RebuildOnDemand();
     }
+}
+
+void CatalogueUpkeep::ChangePresence(const jv::GameFactsTable& facts) {
+    // The rows were filled by the facts there were: by these they may change, once.
+    auto layouts = std::make_shared<jv::SetLayouts>();
+    layouts->facts = facts;
+    layouts->support = m_supportSets;
+    bool verifying = m_verifier != nullptr;
+    m_verifier.reset();
+    m_presentRows.reset();
+    m_games.ApplyLayouts(std::move(layouts));
+    m_games.ShowAgain(true, false);
+    // The verdicts known cost no process; only sets newly asked about are verified.
+    if (verifying) StartVerifying();
 }
 
 void CatalogueUpkeep::RebuildOnDemand() {

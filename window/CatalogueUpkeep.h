@@ -61,9 +61,12 @@ public:
     enum class FactsState { Unknown, Missing, Gathering, Loaded, NotGiven };
     FactsState Facts() const { return m_factsState; }
     // Notes whether a facts file is there; it is read when a box needs it.
+    // One of an older version starts their gathering anew in the background.
     void LookForFacts();
     // Whether the facts are loaded, reading them when they have not been looked at.
     bool EnsureFacts();
+    // The BIOS sets and devices with ROMs, once the facts are loaded.
+    const jv::SupportSets& Supports() const { return m_supportSets; }
     // Reads them from MAME in the background, when there are none for this catalogue.
     void StartGatheringFacts();
     // On kFactsGathered.
@@ -82,6 +85,9 @@ private:
     // With the progress window and its Cancel; a rebuild replaces ROMList only
     // when the new list is whole.
     void BuildCatalogue(Build build);
+    void GatherFacts();
+    // The rows' presence by facts gathered since the window was filled.
+    void ChangePresence(const jv::GameFactsTable& facts);
     void ShowVerdicts(const std::vector<jv::SetVerifier::Verdict>& verdicts);
     // The records whose sets MAME is to verify, by ROM name, for their verdicts.
     const jv::RowsByName& PresentRows();
@@ -100,6 +106,11 @@ private:
     std::thread m_gatherer;
     jv::ListingCancel m_stopGathering;
     jv::GameFactsTable m_gathered;  // the gatherer's, until it is joined
+    jv::SupportSets m_gatheredSupports;
+    jv::SupportSets m_supportSets;
+    // Gathering to replace facts of an older version: whatever it gives, the
+    // facts there are stay in use.
+    bool m_refreshingFacts = false;
     bool m_rebuildAfterFacts = false;
 
     struct Rebuilt {

@@ -9,13 +9,15 @@
 namespace jv {
 
 GameFactsTable gatherGameFacts(const std::string& folder, const std::vector<std::string>& names,
-                               ListingCancel& cancel) {
+                               ListingCancel& cancel, SupportSets* supportSets) {
     if (cancel.Cancelled() || emulatorKind(folder, &cancel) != EmulatorKind::Current) return {};
     GameFactsTable read;
     XmlListingEnd end = readXmlGames(
         folder, [](ROMType&&) {}, nullptr, &cancel,
         [&read](GameFacts&& facts) { read.push_back(std::move(facts)); });
     if (!end.isMame || !end.failure.empty() || cancel.Cancelled()) return {};
+    settleSetLayouts(read, end.supportSets, "joyvault");
+    if (supportSets != nullptr) *supportSets = std::move(end.supportSets);
     return factsInOrder(std::move(read), names);
 }
 

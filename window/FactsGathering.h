@@ -13,11 +13,12 @@
 namespace jv {
 
 // The facts of the games named, in their order, from the emulator in
-// `folder`; empty when it is not today's MAME, its listing is not whole or
-// says nothing of these games, or `cancel` was cancelled meanwhile (which
-// ends the listing at once).
+// `folder`, and in `supportSets` the BIOS sets and devices with ROMs; empty
+// when it is not today's MAME, its listing is not whole or says nothing of
+// these games, or `cancel` was cancelled meanwhile (which ends the listing at
+// once).
 GameFactsTable gatherGameFacts(const std::string& folder, const std::vector<std::string>& names,
-                               ListingCancel& cancel);
+                               ListingCancel& cancel, SupportSets* supportSets = nullptr);
 
 // `read` (in any order) put in the order of `names`; a name the listing did
 // not give gets facts that filter nothing out. Empty when none matched.

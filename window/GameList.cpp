@@ -65,6 +65,18 @@ void GameList::ShowIn(BListView* list, BStringView* status) {
 
 void GameList::Fill(int32 count, jv::RomArchives archives, jv::RomPathSets sets,
                     std::shared_ptr<const jv::SetLayouts> layouts) {
+    FillFrom(count, std::make_shared<const jv::SetPlaces>(std::move(archives), std::move(sets)),
+             std::move(layouts));
+}
+
+void GameList::ApplyLayouts(std::shared_ptr<const jv::SetLayouts> layouts) {
+    if (m_presence == nullptr) return;
+    m_verdictWords.clear();
+    FillFrom(m_count, m_presence->SharedPlaces(), std::move(layouts));
+}
+
+void GameList::FillFrom(int32 count, std::shared_ptr<const jv::SetPlaces> places,
+                        std::shared_ptr<const jv::SetLayouts> layouts) {
     // The table holds at least the count once loaded; the bound keeps a row
     // from ever standing for a record that is not there.
     m_count = std::clamp<int32>(count, 0, static_cast<int32>(m_table.size()));
@@ -73,9 +85,8 @@ void GameList::Fill(int32 count, jv::RomArchives archives, jv::RomPathSets sets,
     bool fit = layouts != nullptr && layouts->facts.size() == static_cast<size_t>(m_count);
     for (int32 i = 0; fit && i < m_count; ++i)
         fit = layouts->facts[static_cast<size_t>(i)].name == m_table[static_cast<size_t>(i)].name;
-    m_presence =
-        std::make_shared<const jv::SetPresence>(jv::SetPlaces(std::move(archives), std::move(sets)),
-                                                fit ? std::move(layouts) : nullptr, homeFolder());
+    m_presence = std::make_shared<const jv::SetPresence>(
+        std::move(places), fit ? std::move(layouts) : nullptr, homeFolder());
     m_lacks.assign(static_cast<size_t>(m_count), jv::Presence::Lack::Nothing);
     bool history = m_history.Size() > 0;
     std::vector<std::uint8_t> looks(static_cast<size_t>(m_count), 0);

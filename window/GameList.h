@@ -53,6 +53,9 @@ public:
     // by Show or ShowAll).
     void Replace(RomTable table, int32 count, jv::RomArchives archives, jv::RomPathSets sets,
                  std::shared_ptr<const jv::SetLayouts> layouts);
+    // The rows' presence anew by other layouts (facts gathered later), on the
+    // same sets; the verdicts given so far go with the old presence.
+    void ApplyLayouts(std::shared_ptr<const jv::SetLayouts> layouts);
     int32 Count() const { return m_count; }
     const ROMType& Record(int32 record) const { return m_table[static_cast<size_t>(record)]; }
     const ROMType* Records() const { return m_table.data(); }
@@ -112,6 +115,8 @@ public:
     void SetVerdict(int32 record, const jv::VerifiedSet& verified);
 
 private:
+    void FillFrom(int32 count, std::shared_ptr<const jv::SetPlaces> places,
+                  std::shared_ptr<const jv::SetLayouts> layouts);
     // The star and tool tip of the record's row, shown with the next ShowLooks.
     void ShowGameNotes(int32 record);
     // Why the record cannot be played, as its tool tip's first line says.

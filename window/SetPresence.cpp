@@ -25,10 +25,11 @@ std::string orList(const std::vector<std::string>& items) {
 }  // namespace
 
 std::shared_ptr<const SetLayouts> loadSetLayouts() {
+    StoredFacts stored = loadStoredFacts();
+    if (stored.games.empty()) return nullptr;
     auto layouts = std::make_shared<SetLayouts>();
-    // FIXME: the support sets come with the facts once GameFacts keeps them.
-    layouts->facts = loadGameFacts();
-    if (layouts->facts.empty()) return nullptr;
+    layouts->facts = std::move(stored.games);
+    layouts->support = std::move(stored.supportSets);
     return layouts;
 }
 
@@ -69,8 +70,8 @@ std::vector<std::string> SetPlaces::PlacesOf(const std::string& name) const {
     return places;
 }
 
-SetPresence::SetPresence(SetPlaces places, std::shared_ptr<const SetLayouts> layouts,
-                         std::string home)
+SetPresence::SetPresence(std::shared_ptr<const SetPlaces> places,
+                         std::shared_ptr<const SetLayouts> layouts, std::string home)
     : m_places(std::move(places)), m_layouts(std::move(layouts)), m_home(std::move(home)) {
     if (m_layouts == nullptr) return;
     m_games.reserve(m_layouts->facts.size());
@@ -120,7 +121,7 @@ Presence SetPresence::Of(int32_t record, std::string_view name) const {
     Presence presence;
     if (m_layouts == nullptr || record < 0 ||
         static_cast<size_t>(record) >= m_layouts->facts.size()) {
-        if (!m_places.HasSet(name)) presence.lack = Presence::Lack::Archive;
+        if (!m_places->HasSet(name)) presence.lack = Presence::Lack::Archive;
         return presence;
     }
     const GameFacts& game = m_layouts->facts[static_cast<size_t>(record)];
@@ -129,26 +130,26 @@ Presence SetPresence::Of(int32_t record, std::string_view name) const {
     std::vector<std::string> own = OwnSets(record);
     std::vector<std::string> there;
     for (const std::string& set : own)
-        if (m_places.HasSet(set)) there.push_back(set);
+        if (m_places->HasSet(set)) there.push_back(set);
     if (there.empty()) {
         presence.lack = Presence::Lack::Archive;
         return presence;
     }
     for (const std::string& disk : game.disks) {
         bool found = false;
-        for (const std::string& set : own) found = found || m_places.HasDisk(set, disk);
+        for (const std::string& set : own) found = found || m_places->HasDisk(set, disk);
         if (found) continue;
         presence.lack = Presence::Lack::Disk;
         presence.missing = disk;
         return presence;
     }
-    if (std::string bios = BiosOf(game); !bios.empty() && !m_places.HasSet(bios)) {
+    if (std::string bios = BiosOf(game); !bios.empty() && !m_places->HasSet(bios)) {
         presence.lack = Presence::Lack::Bios;
         presence.missing = std::move(bios);
         return presence;
     }
     for (const std::string& device : DevicesOf(game)) {
-        if (m_places.HasSet(device)) continue;
+        if (m_places->HasSet(device)) continue;
         presence.lack = Presence::Lack::Device;
         presence.missing = device;
         return presence;
@@ -172,7 +173,7 @@ std::string SetPresence::Reason(int32_t record, const Presence& presence) const 
     if (m_layouts == nullptr) return {};
     std::vector<std::string> archives;
     for (const std::string& set : OwnSets(record)) archives.push_back(set + ".zip");
-    std::vector<std::string> folders = m_places.Folders();
+    std::vector<std::string> folders = m_places->Folders();
     for (std::string& folder : folders) {
         bool inHome = !m_home.empty() && folder.compare(0, m_home.size(), m_home) == 0 &&
                       (folder.size() == m_home.size() || folder[m_home.size()] == '/');

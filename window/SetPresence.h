@@ -73,7 +73,8 @@ class SetPresence {
 public:
     // `layouts` is null, or does not fit the catalogue, for the classic rule.
     // `home` is shown as "~" in the folders a reason names.
-    SetPresence(SetPlaces places, std::shared_ptr<const SetLayouts> layouts, std::string home);
+    SetPresence(std::shared_ptr<const SetPlaces> places, std::shared_ptr<const SetLayouts> layouts,
+                std::string home);
     SetPresence(const SetPresence&) = delete;
     SetPresence& operator=(const SetPresence&) = delete;
 
@@ -86,7 +87,9 @@ public:
     // The other sets whose archives the record's verdict depends on: its
     // parent's, its BIOS's and its devices', in that order.
     std::vector<std::string> SetsDependedOn(int32_t record) const;
-    const SetPlaces& Places() const { return m_places; }
+    const SetPlaces& Places() const { return *m_places; }
+    // The same places, for a presence by other layouts.
+    std::shared_ptr<const SetPlaces> SharedPlaces() const { return m_places; }
 
 private:
     const GameFacts* FactsOf(std::string_view name) const;
@@ -95,7 +98,7 @@ private:
     std::string BiosOf(const GameFacts& game) const;
     std::vector<std::string> DevicesOf(const GameFacts& game) const;
 
-    SetPlaces m_places;
+    std::shared_ptr<const SetPlaces> m_places;
     std::shared_ptr<const SetLayouts> m_layouts;
     std::string m_home;
     std::unordered_map<std::string_view, int32_t> m_games;  // a game's facts by its name

@@ -184,14 +184,33 @@ TEST(UnreadElementFilterTest, DropsWholeElementsInAMachineOnly) {
         const char* kept;
     } cases[] = {
         {"\t\t<rom name=\"a.bin\" size=\"4096\"/>\n", kNothing},
-        {"\t\t<disk name=\"a\" sha1=\"0\"/>\n", kNothing},
+        {"\t\t<disk name=\"a\" sha1=\"0\"/>\n", "<disk name=\"a\"/>\n"},
+        {"<disk sha1=\"0\" status=\"nodump\" name=\"a\" optional=\"yes\"/>\n",
+         "<disk name=\"a\" optional=\"yes\" status=\"nodump\"/>\n"},
         // The game's facts, cut down to what the reader takes from them.
-        {"\t\t<driver status=\"good\" emulation=\"good\"/>\n", "<driver status=\"good\"/>\n"},
-        {"<driver emulation=\"good\" status='a&amp;\"b'/>\n", "<driver status='a&amp;\"b'/>\n"},
-        {"<driver emulation=\"good\"/>\n", "<driver/>\n"},
+        {"\t\t<driver status=\"good\" emulation=\"good\" width=\"8\"/>\n",
+         "<driver status=\"good\" emulation=\"good\"/>\n"},
+        {"<driver emulation=\"good\" status='a&amp;\"b'/>\n",
+         "<driver status='a&amp;\"b' emulation=\"good\"/>\n"},
+        {"<driver color=\"good\"/>\n", "<driver color=\"good\"/>\n"},
+        {"<driver mechanical=\"good\"/>\n", "<driver/>\n"},
         {"<driver status=\"good\">\n<a/>\n</driver>\n", "<driver status=\"good\"/>\n"},
         {"<driver status=\"good\" status=\"bad\"/>\n", kAll},
-        {"  <device_ref name=\"z80\"/>\r\n", kNothing},
+        {"  <device_ref name=\"z80\"/>\r\n", "<device_ref name=\"z80\"/>\n"},
+        {"<sample name=\"crash\"/>\n", kNothing},
+        {"<display rotate=\"90\" width=\"8\"/>\n", "<display rotate=\"90\"/>\n"},
+        {"<feature type=\"sound\" status=\"imperfect\"/>\n",
+         "<feature type=\"sound\" status=\"imperfect\"/>\n"},
+        {"<softwarelist tag=\"l\" name=\"box\"/>\n", "<softwarelist/>\n"},
+        {"<device type=\"cartridge\">\n<instance name=\"cartridge\"/>\n<extension name=\"bin\"/>\n"
+         "</device>\n",
+         "<device><instance/></device>\n"},
+        {"<device type=\"cartridge\">\n<instances name=\"x\"/>\n</device>\n", "<device/>\n"},
+        {"<input players=\"2\" coins=\"1\">\n<control type=\"joy\" player=\"1\" ways=\"4\"/>\n"
+         "<port>\n<control type=\"dial\"/>\n</port>\n<controls type=\"x\"/>\n</input>\n",
+         "<input players=\"2\">\n<control type=\"joy\" ways=\"4\"/>\n<control type=\"dial\"/>\n"
+         "</input>\n"},
+        {"<rom name=\"y.bin\"/>\n", kNothing},  // a second ROM line says nothing more
         {"<chip type=\"cpu\" />\n", kNothing},
         {"<chip type='cpu' tag=\"a>b\"/>\n", kNothing},
         {"\t<machine name=\"x\"/>\n", kAll},
@@ -387,7 +406,7 @@ TEST(UnreadElementFilterTest, ReadingThroughItGivesTheSameGamesInAnyPieces) {
             ASSERT_TRUE(reader.Feed(part.data(), part.size(), last));
         }
         EXPECT_EQ(games, direct);
-        EXPECT_EQ(kept.find("<device_ref"), std::string::npos);
+        EXPECT_NE(kept.find("<device_ref name=\"netlist_cpu\"/>\n"), std::string::npos);
         EXPECT_EQ(kept.find("dipswitch"), std::string::npos);
         // Wherever the pieces end, the same lines go.
         EXPECT_EQ(kept, filteredWhole);

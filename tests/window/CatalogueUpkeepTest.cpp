@@ -234,7 +234,7 @@ TEST_F(CatalogueUpkeepTest, DamagedFactsAreGatheredAnewWhenABoxWantsThem) {
     captureStderr();
     user.Click(window, window->clones_check);
     // The gathered facts are saved before the window takes them.
-    const std::string gatheredRecord = "\nvxone\t\t\t0\t0\t1\n";
+    const std::string gatheredRecord = "\nvxone\t\t\t0\t0\t1\t";
     bool gathered = false;
     for (int tries = 0; tries < 500 && !gathered; ++tries) {
         gathered =
@@ -250,6 +250,34 @@ TEST_F(CatalogueUpkeepTest, DamagedFactsAreGatheredAnewWhenABoxWantsThem) {
     size_t listings = 0;
     for (const StandInEmulator::Run& run : mame.Runs()) listings += run.arguments == "-listxml";
     EXPECT_EQ(listings, 1u);
+}
+
+TEST_F(CatalogueUpkeepTest, FactsOfTheOldVersionAreGatheredAnewOnceWithNoBoxTicked) {
+    buildFirst();
+    // The facts an earlier launcher kept: the first six fields alone.
+    writeFile(settingsFolder() + "/GameFacts",
+              "Joyvault game facts 2\nvxfour\t\t\t0\t0\t1\nvxone\t\t\t0\t0\t1\n"
+              "vxthree\t\t\t0\t0\t1\nvxtwo\t\t\t0\t0\t1\n");
+    mame.ForgetRuns();
+    auto listings = [this] {
+        size_t count = 0;
+        for (const StandInEmulator::Run& run : mame.Runs()) count += run.arguments == "-listxml";
+        return count;
+    };
+    VaulterWindow* window = quietOpen();
+    // Saved before the window takes them.
+    bool gathered = false;
+    for (int tries = 0; tries < 500 && !gathered; ++tries) {
+        gathered = readFile(settingsFolder() + "/GameFacts").starts_with("Joyvault game facts 3\n");
+        if (!gathered) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    settle(window);
+    quietClose(window);
+    EXPECT_TRUE(gathered);
+    EXPECT_EQ(listings(), 1u);
+    // The next start finds them new.
+    quietClose(quietOpen());
+    EXPECT_EQ(listings(), 1u);
 }
 
 TEST_F(CatalogueUpkeepTest, AGameNeedingNoFilesIsPresentWithoutASet) {

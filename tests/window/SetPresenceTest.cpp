@@ -96,7 +96,8 @@ protected:
         return SetPlaces(RomArchives(m_root / "arcade/ROMS"), RomPathSets({romPath()}));
     }
     std::unique_ptr<SetPresence> presence(std::shared_ptr<const SetLayouts> layouts) const {
-        return std::make_unique<SetPresence>(places(), std::move(layouts), m_root / "home");
+        return std::make_unique<SetPresence>(std::make_shared<const SetPlaces>(places()),
+                                             std::move(layouts), m_root / "home");
     }
     int32_t recordOf(const std::string& name) const {
         for (size_t i = 0; i < m_layouts->facts.size(); ++i)
