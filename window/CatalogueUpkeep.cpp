@@ -241,9 +241,7 @@ void CatalogueUpkeep::TakeGatheredFacts() {
 
 void CatalogueUpkeep::ChangePresence(const jv::GameFactsTable& facts) {
     // The rows were filled by the facts there were: by these they may change, once.
-    auto layouts = std::make_shared<jv::SetLayouts>();
-    layouts->facts = facts;
-    layouts->support = m_supportSets;
+    std::shared_ptr<const jv::SetLayouts> layouts = jv::layoutsOf(facts, m_supportSets);
     bool verifying = m_verifier != nullptr;
     m_verifier.reset();
     m_presentRows.reset();
@@ -275,7 +273,7 @@ void CatalogueUpkeep::RebuildOnDemand() {
             rebuilt->count = jv::loadRomFile(rebuilt->table).count;
             rebuilt->archives.emplace(folder + "/ROMS");
             rebuilt->sets.emplace(rebuilt->setup.folders.romPaths);
-            rebuilt->layouts = jv::loadSetLayouts();
+            rebuilt->layouts = jv::loadSharedLayouts();
         }
         m_rebuilt = std::move(rebuilt);
         // Taken on the window's thread once it has joined this one.

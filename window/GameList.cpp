@@ -82,9 +82,9 @@ void GameList::FillFrom(int32 count, std::shared_ptr<const jv::SetPlaces> places
     m_count = std::clamp<int32>(count, 0, static_cast<int32>(m_table.size()));
     m_finder.SetCatalogue(m_table.data(), m_count);
     // Facts of another catalogue say nothing of this one's games.
-    bool fit = layouts != nullptr && layouts->facts.size() == static_cast<size_t>(m_count);
+    bool fit = layouts != nullptr && layouts->Size() == static_cast<size_t>(m_count);
     for (int32 i = 0; fit && i < m_count; ++i)
-        fit = layouts->facts[static_cast<size_t>(i)].name == m_table[static_cast<size_t>(i)].name;
+        fit = layouts->Name(static_cast<size_t>(i)) == m_table[static_cast<size_t>(i)].name;
     m_presence = std::make_shared<const jv::SetPresence>(
         std::move(places), fit ? std::move(layouts) : nullptr, homeFolder());
     m_lacks.assign(static_cast<size_t>(m_count), jv::Presence::Lack::Nothing);

@@ -24,12 +24,17 @@ std::string orList(const std::vector<std::string>& items) {
 
 }  // namespace
 
-std::shared_ptr<const SetLayouts> loadSetLayouts() {
-    StoredFacts stored = loadStoredFacts();
-    if (stored.games.empty()) return nullptr;
+std::shared_ptr<const SetLayouts> loadSharedLayouts() {
+    SetLayouts layouts = loadSetLayouts();
+    if (layouts.Size() == 0) return nullptr;
+    return std::make_shared<const SetLayouts>(std::move(layouts));
+}
+
+std::shared_ptr<const SetLayouts> layoutsOf(const GameFactsTable& facts,
+                                            const SupportSets& support) {
     auto layouts = std::make_shared<SetLayouts>();
-    layouts->facts = std::move(stored.games);
-    layouts->support = std::move(stored.supportSets);
+    for (const GameFacts& game : facts) layouts->Add(game);
+    layouts->support = support;
     return layouts;
 }
 
@@ -74,59 +79,72 @@ SetPresence::SetPresence(std::shared_ptr<const SetPlaces> places,
                          std::shared_ptr<const SetLayouts> layouts, std::string home)
     : m_places(std::move(places)), m_layouts(std::move(layouts)), m_home(std::move(home)) {
     if (m_layouts == nullptr) return;
-    m_games.reserve(m_layouts->facts.size());
-    for (size_t i = 0; i < m_layouts->facts.size(); ++i)
-        m_games.emplace(m_layouts->facts[i].name, static_cast<int32_t>(i));
+    size_t slots = 16;
+    while (slots < 2 * m_layouts->Size()) slots *= 2;
+    m_games.assign(slots, 0);
+    for (size_t i = 0; i < m_layouts->Size(); ++i) {
+        size_t slot = std::hash<std::string_view>()(m_layouts->Name(i)) & (slots - 1);
+        while (m_games[slot] != 0) slot = (slot + 1) & (slots - 1);
+        m_games[slot] = static_cast<uint32_t>(i + 1);
+    }
     for (const SupportSet& set : m_layouts->support) m_support.emplace(set.name, set.bios);
 }
 
-const GameFacts* SetPresence::FactsOf(std::string_view name) const {
-    auto found = m_games.find(name);
-    return found == m_games.end() ? nullptr : &m_layouts->facts[static_cast<size_t>(found->second)];
+int32_t SetPresence::GameOf(std::string_view name) const {
+    if (m_games.empty()) return -1;
+    size_t mask = m_games.size() - 1;
+    for (size_t slot = std::hash<std::string_view>()(name) & mask; m_games[slot] != 0;
+         slot = (slot + 1) & mask) {
+        uint32_t game = m_games[slot] - 1;
+        if (m_layouts->Name(game) == name) return static_cast<int32_t>(game);
+    }
+    return -1;
 }
 
 std::vector<std::string> SetPresence::OwnSets(int32_t record) const {
-    const GameFacts& game = m_layouts->facts[static_cast<size_t>(record)];
-    std::vector<std::string> sets{game.name};
-    if (isSetEntryName(game.cloneOf) && game.cloneOf != game.name) sets.push_back(game.cloneOf);
+    auto game = static_cast<size_t>(record);
+    std::string_view name = m_layouts->Name(game), cloneOf = m_layouts->CloneOf(game),
+                     romOf = m_layouts->RomOf(game);
+    std::vector<std::string> sets{std::string(name)};
+    if (isSetEntryName(cloneOf) && cloneOf != name) sets.emplace_back(cloneOf);
     // A romof that names a game is the parent whose archive a merged set
     // shares; one that names a BIOS set holds none of the game's own files.
-    const GameFacts* romOf = isSetEntryName(game.romOf) ? FactsOf(game.romOf) : nullptr;
-    if (romOf != nullptr && !romOf->bios && game.romOf != game.name && game.romOf != game.cloneOf)
-        sets.push_back(game.romOf);
+    if (isSetEntryName(romOf) && romOf != name && romOf != cloneOf &&
+        m_support.find(romOf) == m_support.end()) {
+        int32_t parent = GameOf(romOf);
+        if (parent >= 0 && !m_layouts->Bios(static_cast<size_t>(parent))) sets.emplace_back(romOf);
+    }
     return sets;
 }
 
-std::string SetPresence::BiosOf(const GameFacts& game) const {
-    std::string_view at = game.romOf;
+std::string SetPresence::BiosOf(int32_t record) const {
+    std::string_view at = m_layouts->RomOf(static_cast<size_t>(record));
     for (int step = 0; step < kLongestRomOfChain && isSetEntryName(at); ++step) {
         auto support = m_support.find(at);
         if (support != m_support.end()) return support->second ? std::string(at) : std::string();
-        const GameFacts* facts = FactsOf(at);
-        if (facts == nullptr) return {};
-        if (facts->bios) return std::string(at);
-        at = facts->romOf;
+        int32_t game = GameOf(at);
+        if (game < 0) return {};
+        if (m_layouts->Bios(static_cast<size_t>(game))) return std::string(at);
+        at = m_layouts->RomOf(static_cast<size_t>(game));
     }
     return {};
 }
 
-std::vector<std::string> SetPresence::DevicesOf(const GameFacts& game) const {
+std::vector<std::string> SetPresence::DevicesOf(int32_t record) const {
     std::vector<std::string> devices;
-    for (const std::string& device : game.devices)
-        if (isSetEntryName(device)) devices.push_back(device);
+    for (std::string_view device : m_layouts->Devices(static_cast<size_t>(record)))
+        if (isSetEntryName(device)) devices.emplace_back(device);
     return devices;
 }
 
 Presence SetPresence::Of(int32_t record, std::string_view name) const {
     Presence presence;
-    if (m_layouts == nullptr || record < 0 ||
-        static_cast<size_t>(record) >= m_layouts->facts.size()) {
+    if (m_layouts == nullptr || record < 0 || static_cast<size_t>(record) >= m_layouts->Size()) {
         if (!m_places->HasSet(name)) presence.lack = Presence::Lack::Archive;
         return presence;
     }
-    const GameFacts& game = m_layouts->facts[static_cast<size_t>(record)];
     // It runs without any set.
-    if (!game.needsFiles) return presence;
+    if (!m_layouts->NeedsFiles(static_cast<size_t>(record))) return presence;
     std::vector<std::string> own = OwnSets(record);
     std::vector<std::string> there;
     for (const std::string& set : own)
@@ -135,7 +153,7 @@ Presence SetPresence::Of(int32_t record, std::string_view name) const {
         presence.lack = Presence::Lack::Archive;
         return presence;
     }
-    for (const std::string& disk : game.disks) {
+    for (std::string_view disk : m_layouts->Disks(static_cast<size_t>(record))) {
         bool found = false;
         for (const std::string& set : own) found = found || m_places->HasDisk(set, disk);
         if (found) continue;
@@ -143,12 +161,12 @@ Presence SetPresence::Of(int32_t record, std::string_view name) const {
         presence.missing = disk;
         return presence;
     }
-    if (std::string bios = BiosOf(game); !bios.empty() && !m_places->HasSet(bios)) {
+    if (std::string bios = BiosOf(record); !bios.empty() && !m_places->HasSet(bios)) {
         presence.lack = Presence::Lack::Bios;
         presence.missing = std::move(bios);
         return presence;
     }
-    for (const std::string& device : DevicesOf(game)) {
+    for (const std::string& device : DevicesOf(record)) {
         if (m_places->HasSet(device)) continue;
         presence.lack = Presence::Lack::Device;
         presence.missing = device;
@@ -184,14 +202,12 @@ std::string SetPresence::Reason(int32_t record, const Presence& presence) const 
 }
 
 std::vector<std::string> SetPresence::SetsDependedOn(int32_t record) const {
-    if (m_layouts == nullptr || record < 0 ||
-        static_cast<size_t>(record) >= m_layouts->facts.size())
+    if (m_layouts == nullptr || record < 0 || static_cast<size_t>(record) >= m_layouts->Size())
         return {};
-    const GameFacts& game = m_layouts->facts[static_cast<size_t>(record)];
     std::vector<std::string> sets = OwnSets(record);
     sets.erase(sets.begin());
-    if (std::string bios = BiosOf(game); !bios.empty()) sets.push_back(bios);
-    for (std::string& device : DevicesOf(game)) sets.push_back(std::move(device));
+    if (std::string bios = BiosOf(record); !bios.empty()) sets.push_back(bios);
+    for (std::string& device : DevicesOf(record)) sets.push_back(std::move(device));
     return sets;
 }
 

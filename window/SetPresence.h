@@ -17,6 +17,7 @@
 #pragma once
 
 #include <catalogue/GameFacts.h>
+#include <catalogue/SetLayouts.h>
 #include <window/RomArchives.h>
 #include <window/RomPathSets.h>
 
@@ -29,14 +30,11 @@
 
 namespace jv {
 
-// What MAME's listing says of where the games' files are.
-struct SetLayouts {
-    GameFactsTable facts;  // one a catalogue record, in its order
-    SupportSets support;
-};
-
-// GameFacts as saved, for the rows' presence; null when there are none.
-std::shared_ptr<const SetLayouts> loadSetLayouts();
+// GameFacts' set layouts as saved, for the rows' presence; null when there are none.
+std::shared_ptr<const SetLayouts> loadSharedLayouts();
+// The set layouts of `facts` and `support`, as gathered.
+std::shared_ptr<const SetLayouts> layoutsOf(const GameFactsTable& facts,
+                                            const SupportSets& support);
 
 // Whether `name` may stand for an entry of a folder: names from a listing
 // never lead outside the folders searched.
@@ -92,16 +90,19 @@ public:
     std::shared_ptr<const SetPlaces> SharedPlaces() const { return m_places; }
 
 private:
-    const GameFacts* FactsOf(std::string_view name) const;
+    // The game of that name, -1 for none.
+    int32_t GameOf(std::string_view name) const;
     // Its own set, then its parent's: where its files may be.
     std::vector<std::string> OwnSets(int32_t record) const;
-    std::string BiosOf(const GameFacts& game) const;
-    std::vector<std::string> DevicesOf(const GameFacts& game) const;
+    std::string BiosOf(int32_t record) const;
+    std::vector<std::string> DevicesOf(int32_t record) const;
 
     std::shared_ptr<const SetPlaces> m_places;
     std::shared_ptr<const SetLayouts> m_layouts;
     std::string m_home;
-    std::unordered_map<std::string_view, int32_t> m_games;  // a game's facts by its name
+    // A game's place plus one by its name's hash, probed on to the next
+    // slot: tens of thousands of games cost a vector and no node apiece.
+    std::vector<uint32_t> m_games;
     std::unordered_map<std::string_view, bool> m_support;   // a support set's bios flag by name
 };
 

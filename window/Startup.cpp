@@ -25,9 +25,9 @@ StartupData readAhead(const std::string& romListPath, const std::string& romsFol
     // GameFacts is about as long as ROMList: the two are read side by side.
     std::future<std::shared_ptr<const SetLayouts>> layouts;
     try {
-        layouts = std::async(std::launch::async, loadSetLayouts);
+        layouts = std::async(std::launch::async, loadSharedLayouts);
     } catch (const std::system_error&) {
-        layouts = std::async(std::launch::deferred, loadSetLayouts);
+        layouts = std::async(std::launch::deferred, loadSharedLayouts);
     }
     StartupData data;
     data.catalogue = readRomFileAhead(romListPath);

@@ -55,7 +55,7 @@ VaulterWindow::VaulterWindow(BRect frame, std::future<jv::StartupData> startup)
     jvPopulateRoms(romTable, std::move(ahead.catalogue));
     // Read again after a build at start, which writes them anew.
     std::shared_ptr<const jv::SetLayouts> layouts =
-        !asked && ahead.layoutsRead ? std::move(ahead.layouts) : jv::loadSetLayouts();
+        !asked && ahead.layoutsRead ? std::move(ahead.layouts) : jv::loadSharedLayouts();
     m_games.Fill(count, archives.get(), sets.get(), std::move(layouts));
     game_view->AddChild(scroll_view);
     BuildFindBand(m_findBand.Restored());

@@ -64,17 +64,17 @@ protected:
                    record("mspacmab", "Ms. Pac-Man (bootleg)"),
                    record("pacman", "Pac-Man (Midway)"),
                    record("puckman", "Puck Man (Japan)")};
-        auto layouts = std::make_shared<SetLayouts>();
         GameFacts kinst2 = facts("kinst2");
         kinst2.disks = {"kinst2"};
-        layouts->facts = {kinst2,
-                          facts("kov", "", "pgm"),
-                          facts("kovsh", "", "pgm"),
-                          facts("mslug", "", "neogeo"),
-                          facts("mspacmab", "mspacman", "mspacman"),
-                          facts("pacman", "puckman", "puckman"),
-                          facts("puckman")};
-        layouts->support = {{"pgm", true}, {"neogeo", true}};
+        GameFactsTable table{kinst2,
+                             facts("kov", "", "pgm"),
+                             facts("kovsh", "", "pgm"),
+                             facts("mslug", "", "neogeo"),
+                             facts("mspacmab", "mspacman", "mspacman"),
+                             facts("pacman", "puckman", "puckman"),
+                             facts("puckman")};
+        std::shared_ptr<const SetLayouts> layouts =
+            layoutsOf(table, {{"pgm", true}, {"neogeo", true}});
         // mslug's BIOS is there; kov's and kovsh's are not.
         writeFile(romPath() + "/neogeo.zip", "PK");
         m_games.ShowIn(&m_list, &m_status);

@@ -52,7 +52,6 @@ protected:
         std::filesystem::create_directories(m_root / "home/mame/outside");
         writeFile(m_root / "home/mame/outside/disk.chd", "MComprHD");
 
-        auto layouts = std::make_shared<SetLayouts>();
         GameFacts kinst = game("kinst"), kinst2 = game("kinst2", "kinst", "kinst"),
                   kinstp = game("kinstp", "kinst", "kinst"), galaga = game("galaga"),
                   bosco = game("bosco"), pong = game("pong"),
@@ -67,28 +66,27 @@ protected:
         badref.disks = {"../outside/disk"};
         GameFacts neogeo = game("neogeo"), pgm = game("pgm");
         neogeo.bios = pgm.bios = true;
-        layouts->facts = {game("puckman"),
-                          game("pacman", "puckman", "puckman"),   // merged: in puckman.zip
-                          game("pacmanf", "puckman", "puckman"),  // split: its own and the parent's
-                          game("mspacmab", "mspacman", "mspacman"),
-                          neogeo,
-                          game("mslug", "", "neogeo"),
-                          game("kov", "", "pgm"),
-                          pgm,
-                          galaga,
-                          bosco,
-                          kinst,
-                          kinst2,
-                          kinstp,
-                          pong,
-                          badref,
-                          clonebad,
-                          game("cyc1", "", "cyc2"),
-                          game("cyc2", "", "cyc1"),
-                          game("mspacmab2", "", "mspacmab")};
-        layouts->support = {
-            {"neogeo", true}, {"pgm", true}, {"namco51", false}, {"namco54", false}};
-        m_layouts = layouts;
+        m_facts = {game("puckman"),
+                   game("pacman", "puckman", "puckman"),   // merged: in puckman.zip
+                   game("pacmanf", "puckman", "puckman"),  // split: its own and the parent's
+                   game("mspacmab", "mspacman", "mspacman"),
+                   neogeo,
+                   game("mslug", "", "neogeo"),
+                   game("kov", "", "pgm"),
+                   pgm,
+                   galaga,
+                   bosco,
+                   kinst,
+                   kinst2,
+                   kinstp,
+                   pong,
+                   badref,
+                   clonebad,
+                   game("cyc1", "", "cyc2"),
+                   game("cyc2", "", "cyc1"),
+                   game("mspacmab2", "", "mspacmab")};
+        m_layouts = layoutsOf(
+            m_facts, {{"neogeo", true}, {"pgm", true}, {"namco51", false}, {"namco54", false}});
     }
 
     std::string romPath() const { return m_root / "home/mame/roms"; }
@@ -100,13 +98,14 @@ protected:
                                              std::move(layouts), m_root / "home");
     }
     int32_t recordOf(const std::string& name) const {
-        for (size_t i = 0; i < m_layouts->facts.size(); ++i)
-            if (m_layouts->facts[i].name == name) return static_cast<int32_t>(i);
+        for (size_t i = 0; i < m_facts.size(); ++i)
+            if (m_facts[i].name == name) return static_cast<int32_t>(i);
         return -1;
     }
 
     TempFolder m_root;
     ScopedEnv m_home;
+    GameFactsTable m_facts;
     std::shared_ptr<const SetLayouts> m_layouts;
 };
 
