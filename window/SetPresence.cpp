@@ -101,18 +101,20 @@ int32_t SetPresence::GameOf(std::string_view name) const {
     return -1;
 }
 
-std::vector<std::string> SetPresence::OwnSets(int32_t record) const {
+SetPresence::OwnSetNames SetPresence::OwnSets(int32_t record) const {
     auto game = static_cast<size_t>(record);
     std::string_view name = m_layouts->Name(game), cloneOf = m_layouts->CloneOf(game),
                      romOf = m_layouts->RomOf(game);
-    std::vector<std::string> sets{std::string(name)};
-    if (isSetEntryName(cloneOf) && cloneOf != name) sets.emplace_back(cloneOf);
+    OwnSetNames sets;
+    sets.names[sets.count++] = name;
+    if (isSetEntryName(cloneOf) && cloneOf != name) sets.names[sets.count++] = cloneOf;
     // A romof that names a game is the parent whose archive a merged set
     // shares; one that names a BIOS set holds none of the game's own files.
     if (isSetEntryName(romOf) && romOf != name && romOf != cloneOf &&
         m_support.find(romOf) == m_support.end()) {
         int32_t parent = GameOf(romOf);
-        if (parent >= 0 && !m_layouts->Bios(static_cast<size_t>(parent))) sets.emplace_back(romOf);
+        if (parent >= 0 && !m_layouts->Bios(static_cast<size_t>(parent)))
+            sets.names[sets.count++] = romOf;
     }
     return sets;
 }
@@ -145,17 +147,16 @@ Presence SetPresence::Of(int32_t record, std::string_view name) const {
     }
     // It runs without any set.
     if (!m_layouts->NeedsFiles(static_cast<size_t>(record))) return presence;
-    std::vector<std::string> own = OwnSets(record);
-    std::vector<std::string> there;
-    for (const std::string& set : own)
-        if (m_places->HasSet(set)) there.push_back(set);
-    if (there.empty()) {
+    OwnSetNames own = OwnSets(record);
+    bool there = false;
+    for (std::string_view set : own) there = there || m_places->HasSet(set);
+    if (!there) {
         presence.lack = Presence::Lack::Archive;
         return presence;
     }
     for (std::string_view disk : m_layouts->Disks(static_cast<size_t>(record))) {
         bool found = false;
-        for (const std::string& set : own) found = found || m_places->HasDisk(set, disk);
+        for (std::string_view set : own) found = found || m_places->HasDisk(set, disk);
         if (found) continue;
         presence.lack = Presence::Lack::Disk;
         presence.missing = disk;
@@ -190,7 +191,7 @@ std::string SetPresence::Reason(int32_t record, const Presence& presence) const 
     }
     if (m_layouts == nullptr) return {};
     std::vector<std::string> archives;
-    for (const std::string& set : OwnSets(record)) archives.push_back(set + ".zip");
+    for (std::string_view set : OwnSets(record)) archives.push_back(std::string(set) + ".zip");
     std::vector<std::string> folders = m_places->Folders();
     for (std::string& folder : folders) {
         bool inHome = !m_home.empty() && folder.compare(0, m_home.size(), m_home) == 0 &&
@@ -204,8 +205,9 @@ std::string SetPresence::Reason(int32_t record, const Presence& presence) const 
 std::vector<std::string> SetPresence::SetsDependedOn(int32_t record) const {
     if (m_layouts == nullptr || record < 0 || static_cast<size_t>(record) >= m_layouts->Size())
         return {};
-    std::vector<std::string> sets = OwnSets(record);
-    sets.erase(sets.begin());
+    std::vector<std::string> sets;
+    OwnSetNames own = OwnSets(record);
+    for (size_t i = 1; i < own.count; ++i) sets.emplace_back(own.names[i]);
     if (std::string bios = BiosOf(record); !bios.empty()) sets.push_back(bios);
     for (std::string& device : DevicesOf(record)) sets.push_back(std::move(device));
     return sets;

@@ -92,8 +92,15 @@ public:
 private:
     // The game of that name, -1 for none.
     int32_t GameOf(std::string_view name) const;
-    // Its own set, then its parent's: where its files may be.
-    std::vector<std::string> OwnSets(int32_t record) const;
+    // Its own set, then its parent's: where its files may be. Views of the
+    // layouts' names, as many as are given back.
+    struct OwnSetNames {
+        std::string_view names[3];
+        size_t count = 0;
+        const std::string_view* begin() const { return names; }
+        const std::string_view* end() const { return names + count; }
+    };
+    OwnSetNames OwnSets(int32_t record) const;
     std::string BiosOf(int32_t record) const;
     std::vector<std::string> DevicesOf(int32_t record) const;
 
@@ -103,7 +110,7 @@ private:
     // A game's place plus one by its name's hash, probed on to the next
     // slot: tens of thousands of games cost a vector and no node apiece.
     std::vector<uint32_t> m_games;
-    std::unordered_map<std::string_view, bool> m_support;   // a support set's bios flag by name
+    std::unordered_map<std::string_view, bool> m_support;  // a support set's bios flag by name
 };
 
 }  // namespace jv

@@ -145,12 +145,17 @@ void appendEscaped(std::string& out, std::string_view plain) {
 }
 
 bool unescapeField(std::string_view escaped, std::string& plain, std::string_view legacy) {
-    plain.clear();
-    for (size_t i = 0; i < escaped.size(); ++i) {
-        char c = escaped[i];
-        if (c != '\\') {
-            plain += c;
-            continue;
+    // Most fields hold no escape at all: taken whole, and the rest in runs
+    // between escapes, not a byte at a time.
+    size_t run = escaped.find('\\');
+    plain.assign(escaped.substr(0, run));
+    if (run == std::string_view::npos) return true;
+    for (size_t i = run; i < escaped.size(); ++i) {
+        if (escaped[i] != '\\') {
+            size_t next = escaped.find('\\', i);
+            plain.append(escaped.substr(i, next - i));
+            if (next == std::string_view::npos) break;
+            i = next;
         }
         if (++i == escaped.size()) return false;
         switch (escaped[i]) {
