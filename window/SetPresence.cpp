@@ -149,7 +149,8 @@ Presence SetPresence::Of(int32_t record, std::string_view name) const {
     if (!m_layouts->NeedsFiles(static_cast<size_t>(record))) return presence;
     OwnSetNames own = OwnSets(record);
     bool there = false;
-    for (std::string_view set : own) there = there || m_places->HasSet(set);
+    for (std::string_view set : own)
+        there = there || (isSetEntryName(set) && m_places->HasSet(set));
     if (!there) {
         presence.lack = Presence::Lack::Archive;
         return presence;

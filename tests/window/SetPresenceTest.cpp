@@ -84,7 +84,8 @@ protected:
                    clonebad,
                    game("cyc1", "", "cyc2"),
                    game("cyc2", "", "cyc1"),
-                   game("mspacmab2", "", "mspacmab")};
+                   game("mspacmab2", "", "mspacmab"),
+                   game("../../home/mame/outside")};
         m_layouts = layoutsOf(
             m_facts, {{"neogeo", true}, {"pgm", true}, {"namco51", false}, {"namco54", false}});
     }
@@ -135,6 +136,7 @@ TEST_F(SetPresenceTest, AGameIsThereByItsSetLayout) {
         {"cyc1", {Lack::Nothing, ""}, true},        // a cycle of romof ends
         {"cyc2", {Lack::Nothing, ""}, true},        // its romof is a game whose set is there
         {"mspacmab2", {Lack::Archive, ""}, false},  // a romof naming a clone that is nowhere
+        {"../../home/mame/outside", {Lack::Archive, ""}, false},  // its own name alike
     };
     std::unique_ptr<SetPresence> sets = presence(m_layouts);
     ASSERT_TRUE(sets->HasFacts());
