@@ -16,6 +16,12 @@
 
 namespace {
 
+// The settings folder GameFacts is read from and written to.
+void useSettingsIn(const std::string& config) {
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): no thread runs beside the benchmarks' own
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+}
+
 std::string name(int i) {
     char text[16];
     std::snprintf(text, sizeof text, "g%07d", i);
@@ -55,7 +61,7 @@ private:
                 std::fputs("PK", file);
                 std::fclose(file);
             }
-            setenv("XDG_CONFIG_HOME", Config(games).c_str(), 1);
+            useSettingsIn(Config(games));
             jv::saveGameFacts(facts, {{"nvbios", true}, {"vxvoice", false}});
         }
     }
@@ -73,7 +79,7 @@ std::shared_ptr<const jv::SetPlaces> places(int count) {
 
 // GameFacts read as the start-up reading reads it.
 void BM_ReadSetLayouts(benchmark::State& state) {
-    setenv("XDG_CONFIG_HOME", Arcade::Get().Config(games(state)).c_str(), 1);
+    useSettingsIn(Arcade::Get().Config(games(state)));
     for (auto _ : state) {
         std::shared_ptr<const jv::SetLayouts> layouts = jv::loadSharedLayouts();
         benchmark::DoNotOptimize(layouts.get());
@@ -82,7 +88,7 @@ void BM_ReadSetLayouts(benchmark::State& state) {
 
 // The presence made and asked of every game, as the list's Fill does on one thread.
 void BM_PresenceByLayouts(benchmark::State& state) {
-    setenv("XDG_CONFIG_HOME", Arcade::Get().Config(games(state)).c_str(), 1);
+    useSettingsIn(Arcade::Get().Config(games(state)));
     std::shared_ptr<const jv::SetLayouts> layouts = jv::loadSharedLayouts();
     std::shared_ptr<const jv::SetPlaces> sets = places(games(state));
     for (auto _ : state) {
