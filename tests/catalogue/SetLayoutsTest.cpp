@@ -34,9 +34,13 @@ std::ostream& operator<<(std::ostream& out, const Layout& layout) {
 std::vector<Layout> layoutsIn(const SetLayouts& layouts) {
     std::vector<Layout> found;
     for (size_t i = 0; i < layouts.Size(); ++i) {
-        Layout layout{std::string(layouts.Name(i)), std::string(layouts.CloneOf(i)),
-                      std::string(layouts.RomOf(i)), layouts.Bios(i), layouts.NeedsFiles(i),
-                      {}, {}};
+        Layout layout{std::string(layouts.Name(i)),
+                      std::string(layouts.CloneOf(i)),
+                      std::string(layouts.RomOf(i)),
+                      layouts.Bios(i),
+                      layouts.NeedsFiles(i),
+                      {},
+                      {}};
         for (std::string_view device : layouts.Devices(i)) layout.devices.emplace_back(device);
         for (std::string_view disk : layouts.Disks(i)) layout.disks.emplace_back(disk);
         found.push_back(std::move(layout));
@@ -63,16 +67,16 @@ TEST(SetLayoutsTest, AreReadFromTheFactsAsSaved) {
     disc.disks = {"vxdisc", "vxdisc2"};
     disc.devices = {"vxide", "vxvoice"};
     pong.name = "tolpong";
-    ASSERT_TRUE(saveGameFacts({rally, rallyj, fight, disc, pong},
-                              {{"nvbios", true}, {"vxvoice", false}}));
+    ASSERT_TRUE(
+        saveGameFacts({rally, rallyj, fight, disc, pong}, {{"nvbios", true}, {"vxvoice", false}}));
     SetLayouts layouts = loadSetLayouts();
     EXPECT_EQ(layoutsIn(layouts),
-              (std::vector<Layout>{{"vxrally", "", "", false, true, {"vxvoice"}, {}},
-                                   {"vxrallyj", "vxrally", "vxrally", false, true, {"vxvoice"}, {}},
-                                   {"nvfight", "", "nvbios", false, true, {}, {}},
-                                   {"vxdisc", "", "", false, true, {"vxide", "vxvoice"},
-                                    {"vxdisc", "vxdisc2"}},
-                                   {"tolpong", "", "", false, false, {}, {}}}));
+              (std::vector<Layout>{
+                  {"vxrally", "", "", false, true, {"vxvoice"}, {}},
+                  {"vxrallyj", "vxrally", "vxrally", false, true, {"vxvoice"}, {}},
+                  {"nvfight", "", "nvbios", false, true, {}, {}},
+                  {"vxdisc", "", "", false, true, {"vxide", "vxvoice"}, {"vxdisc", "vxdisc2"}},
+                  {"tolpong", "", "", false, false, {}, {}}}));
     EXPECT_EQ(layouts.support, (SupportSets{{"nvbios", true}, {"vxvoice", false}}));
 }
 

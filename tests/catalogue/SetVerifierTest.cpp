@@ -133,10 +133,12 @@ TEST_F(SetVerifierTest, AVerdictHoldsWhileEveryArchiveItDependsOnIsUnchanged) {
     auto run = [&] {
         std::map<std::string, SetVerdict> delivered;
         std::mutex guard;
-        SetVerifier verifier(options(), given, [&](std::vector<SetVerifier::Verdict> verdicts) {
-            std::lock_guard lock(guard);
-            for (auto& verdict : verdicts) delivered[verdict.name] = verdict.verified.verdict;
-        });
+        SetVerifier verifier(options(), given,
+                             [&](const std::vector<SetVerifier::Verdict>& verdicts) {
+                                 std::lock_guard lock(guard);
+                                 for (auto& verdict : verdicts)
+                                     delivered[verdict.name] = verdict.verified.verdict;
+                             });
         verifier.WaitUntilDone();
         std::lock_guard lock(guard);
         return delivered;
