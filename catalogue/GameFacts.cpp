@@ -4,6 +4,7 @@
 #include <HostPath.h>
 #include <RegularFile.h>
 #include <SideFile.h>
+#include <catalogue/SetLayouts.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -273,6 +274,49 @@ StoredFacts loadStoredFacts(const std::string& path) {
     }
     file.Finish();
     return facts;
+}
+
+SetLayouts loadSetLayouts() {
+    SetLayouts layouts;
+    SideFileReader file(hostPath(kGameFactsPath), kFormat);
+    if (file.Head() != SideFileHead::Ours) {
+        file.Finish(SideFileSay::No);
+        return layouts;
+    }
+    bool old = file.Version() < kFormat.version;
+    std::vector<std::string> record;
+    std::vector<std::string_view> devices, disks;
+    while (file.Next(record)) {
+        if (!old && record.size() == 3 && record[0].empty()) {
+            if (!record[1].empty() && (record[2] == kBiosSet || record[2] == kDeviceSet))
+                layouts.support.push_back({record[1], record[2] == kBiosSet});
+            continue;
+        }
+        bool bios = false, needsFiles = false;
+        if (record.size() < kOldFields || record[0].empty() || !parseFlag(record[4], bios) ||
+            !parseFlag(record[5], needsFiles))
+            continue;
+        devices.clear();
+        disks.clear();
+        std::string_view romOf;
+        if (!old) {
+            size_t at = kFixedFields;
+            auto names = [&](std::vector<std::string_view>& into) {
+                size_t count = 0;
+                if (at >= record.size() || !parseSideNumber(record[at], count) ||
+                    count > record.size() - at - 1)
+                    return false;
+                for (size_t i = 0; i < count; ++i) into.emplace_back(record[at + 1 + i]);
+                at += count + 1;
+                return true;
+            };
+            if (record.size() < kFixedFields + 4 || !names(devices) || !names(disks)) continue;
+            romOf = record[6];
+        }
+        layouts.Add(record[0], record[1], romOf, bios, needsFiles, devices, disks);
+    }
+    file.Finish(SideFileSay::No);
+    return layouts;
 }
 
 GameFactsTable loadGameFacts() {

@@ -2,7 +2,9 @@
 // The verdicts of today's MAME on the sets it verified, kept in a file of our
 // own in the settings folder ("VerifiedSets"), so that a warm start verifies
 // only the sets that changed. A verdict holds while its set's archive is the
-// same file (path, size, mtime) and the emulator is the one that gave it.
+// same file (path, size, mtime), and so is each other archive it depends on
+// (a parent's, a BIOS's: a line of its own after the path, path TAB size TAB
+// mtime), and the emulator is the one that gave it.
 //
 //   Joyvault verified sets 1
 //   emulator <TAB> what the emulator is (its identity, one line)

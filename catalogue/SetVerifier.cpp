@@ -27,6 +27,27 @@ bool finishedVerifying(int status) {
 // A batch's output is a few lines a set; more than this is no verification.
 constexpr size_t kLargestOutput = 16 << 20;
 
+// The set's own identity, or its parent's for a clone found only there,
+// with a line for each other archive it depends on.
+std::optional<SetIdentity> identityOf(const SetVerifier::Set& set) {
+    std::optional<SetIdentity> identity;
+    for (const std::string& place : set.places)
+        if ((identity = setIdentityOf(place))) break;
+    for (const std::vector<std::string>& places : set.dependsOn) {
+        for (const std::string& place : places) {
+            std::optional<SetIdentity> other = setIdentityOf(place);
+            if (!other) continue;
+            if (!identity)
+                identity = other;
+            else
+                identity->path += "\n" + other->path + "\t" + std::to_string(other->size) + "\t" +
+                                  std::to_string(other->modifiedNanoseconds);
+            break;
+        }
+    }
+    return identity;
+}
+
 void lowerThisThreadsPriority() {
     pid_t thread = static_cast<pid_t>(syscall(SYS_gettid));
     // Both are per thread on Linux and pass to the processes it starts.
@@ -91,9 +112,7 @@ void SetVerifier::Run(std::vector<Set> sets) {
         std::vector<Verdict> known;
         for (Set& set : sets) {
             if (!isVerifiableName(set.name)) continue;
-            std::optional<SetIdentity> identity;
-            for (const std::string& place : set.places)
-                if ((identity = setIdentityOf(place))) break;
+            std::optional<SetIdentity> identity = identityOf(set);
             if (!identity) continue;
             if (std::optional<VerifiedSet> verified = verdicts.Find(set.name, *identity))
                 known.push_back({set.name, *verified});

@@ -29,6 +29,12 @@ public:
         // Where the set may lie (archives or a folder), in MAME's order: the
         // first that is there keys the verdict by its identity.
         std::vector<std::string> places;
+        // The places of each other set whose files MAME may take for it (a
+        // parent's, a BIOS's, a device's): the first of each that is there
+        // is part of the verdict's identity, so that the verdict goes when
+        // any of them changes. A clone whose own set is nowhere is keyed by
+        // the first of these that is there.
+        std::vector<std::vector<std::string>> dependsOn;
     };
     struct Verdict {
         std::string name;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/VerifyListing.h"
 
+#include <algorithm>
 #include <set>
 #include <string_view>
 
@@ -8,8 +9,11 @@ namespace jv {
 namespace {
 
 // A bad set's lines come before its verdict; a long list of missing files is
-// cut, since the words are shown in a tool tip.
-constexpr size_t kMostLinesPerSet = 12;
+// cut, although far beyond what a tool tip names, so that their count holds
+// for all but the largest sets.
+constexpr size_t kMostLinesPerSet = 64;
+// A tool tip names the first few files; the count says how many more.
+constexpr size_t kFilesNamed = 6;
 
 struct Pending {
     std::vector<std::string> lines;
@@ -123,6 +127,45 @@ bool isVerifiableName(const std::string& name) {
     for (char c : name)
         if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
     return true;
+}
+
+std::vector<std::string> wrongFiles(const std::string& words) {
+    std::vector<std::string> files;
+    std::string_view rest = words;
+    while (!rest.empty()) {
+        size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        // A file with no good dump known is one MAME does not hold against the set.
+        if (fileLineSet(line).empty() || line.find("NO GOOD DUMP KNOWN") != std::string_view::npos)
+            continue;
+        std::string_view file = line.substr(line.find(" : ") + 3);
+        while (!file.empty() && file.front() == ' ') file.remove_prefix(1);
+        size_t stop = std::min(file.find(" ("), file.find(" - "));
+        file = file.substr(0, stop);
+        if (file.empty()) continue;
+        bool known = false;
+        for (const std::string& seen : files) known = known || seen == file;
+        if (!known) files.emplace_back(file);
+    }
+    return files;
+}
+
+std::string verdictReason(const VerifiedSet& verified) {
+    if (verified.verdict == SetVerdict::Good) return {};
+    std::vector<std::string> files = wrongFiles(verified.words);
+    if (files.empty())
+        return verified.verdict == SetVerdict::Bad ? "MAME found its files wrong"
+                                                   : "MAME found none of its files";
+    bool cut = verified.words.find(" more lines)\n") != std::string::npos;
+    std::string reason =
+        std::string("MAME found ") + (cut ? "at least " : "") + std::to_string(files.size()) +
+        (files.size() == 1 ? " file missing or wrong: " : " files missing or wrong: ");
+    for (size_t i = 0; i < files.size() && i < kFilesNamed; ++i)
+        reason += (i > 0 ? ", " : "") + files[i];
+    if (files.size() > kFilesNamed)
+        reason += " and " + std::to_string(files.size() - kFilesNamed) + " more";
+    return reason;
 }
 
 const char* verdictWord(SetVerdict verdict) {

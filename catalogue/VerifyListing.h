@@ -41,4 +41,11 @@ bool isVerifiableName(const std::string& name);
 
 const char* verdictWord(SetVerdict verdict);
 
+// The files MAME's lines about a set name missing or wrong, each once, in
+// the order given: "pacman.6e" of "pacman : pacman.6e (4096 bytes) - NOT FOUND".
+std::vector<std::string> wrongFiles(const std::string& words);
+// In one line, in the launcher's words, what a verdict that is not good
+// found: "MAME found 3 files missing or wrong: pacman.6e, pacman.6f, pacman.6h".
+std::string verdictReason(const VerifiedSet& verified);
+
 }  // namespace jv

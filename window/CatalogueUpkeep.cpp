@@ -124,18 +124,17 @@ void CatalogueUpkeep::StartVerifying() {
     // Only today's MAME verifies, and only the one the list was made from.
     if (!built || !now || !(built->identity == *now) || built->kind != jv::EmulatorKind::Current)
         return;
-    ShowGamesNeedingNoFiles();
     const jv::RowsByName& present = PresentRows();
     if (present.Empty()) return;
+    const jv::SetPresence& presence = m_games.Presence();
     std::vector<jv::SetVerifier::Set> sets;
     // In list order, so that the rows at the top get their verdicts first.
     for (int32 row = 0; row < m_games.Count(); ++row) {
         const std::string& name = m_games.Record(row).name;
         if (present.Find(name) != row) continue;
-        jv::SetVerifier::Set set{name, {folder + "/" + jv::kRomFolder + name + jv::kRomSuffix}};
-        for (const std::string& rompath : m_setup.folders.romPaths)
-            for (const char* form : {".zip", ".7z", ""})
-                set.places.push_back(rompath + "/" + name + form);
+        jv::SetVerifier::Set set{name, presence.Places().PlacesOf(name), {}};
+        for (const std::string& other : presence.SetsDependedOn(row))
+            set.dependsOn.push_back(presence.Places().PlacesOf(other));
         sets.push_back(std::move(set));
     }
     jv::SetVerifier::Options options;
@@ -153,33 +152,19 @@ void CatalogueUpkeep::StartVerifying() {
 const jv::RowsByName& CatalogueUpkeep::PresentRows() {
     if (!m_presentRows) {
         m_presentRows.emplace(m_games.Records(), m_games.Count(),
-                              [this](int32 record) { return m_games.IsPresent(record); });
+                              [this](int32 record) { return m_games.IsCandidate(record); });
     }
     return *m_presentRows;
-}
-
-void CatalogueUpkeep::ShowGamesNeedingNoFiles() {
-    // Its listing says which games need no ROM files at all: they run
-    // without any set, so they are present.
-    jv::GameFactsTable facts = jv::loadGameFacts();
-    if (!jv::factsFit(facts, m_games.Names())) return;
-    bool changed = false;
-    for (int32 record = 0; record < m_games.Count(); ++record) {
-        if (facts[static_cast<size_t>(record)].needsFiles || m_games.IsPresent(record)) continue;
-        m_games.MarkPresent(record);
-        changed = true;
-    }
-    if (changed) m_games.ShowAgain(true, false);
 }
 
 void CatalogueUpkeep::ShowVerdicts(const std::vector<jv::SetVerifier::Verdict>& verdicts) {
     for (const jv::SetVerifier::Verdict& verdict : verdicts) {
         // The record's own row, whether a filter shows it now or not.
         int32 record = PresentRows().Find(verdict.name);
-        m_games.SetVerdict(record, verdict.verified.verdict == jv::SetVerdict::Good,
-                           verdict.verified.words);
+        m_games.SetVerdict(record, verdict.verified);
     }
-    m_games.ShowLooks();
+    // A verdict may change what "Available only" lets through.
+    m_games.ShowAgain(true, false);
 }
 
 void CatalogueUpkeep::LookForFacts() {
@@ -243,6 +228,7 @@ void CatalogueUpkeep::TakeGatheredFacts() {
     if (!facts.empty()) {
         m_factsState = FactsState::Loaded;
         m_supportSets = std::move(m_gatheredSupports);
+        ChangePresence(facts);
         m_games.ApplyFacts(facts);
     } else if (!refreshing || m_factsState == FactsState::Gathering) {
         m_factsState = FactsState::NotGiven;
@@ -251,6 +237,18 @@ void CatalogueUpkeep::TakeGatheredFacts() {
         m_rebuildAfterFacts = false;
         RebuildOnDemand();
     }
+}
+
+void CatalogueUpkeep::ChangePresence(const jv::GameFactsTable& facts) {
+    // The rows were filled by the facts there were: by these they may change, once.
+    std::shared_ptr<const jv::SetLayouts> layouts = jv::layoutsOf(facts, m_supportSets);
+    bool verifying = m_verifier != nullptr;
+    m_verifier.reset();
+    m_presentRows.reset();
+    m_games.ApplyLayouts(std::move(layouts));
+    m_games.ShowAgain(true, false);
+    // The verdicts known cost no process; only sets newly asked about are verified.
+    if (verifying) StartVerifying();
 }
 
 void CatalogueUpkeep::RebuildOnDemand() {
@@ -275,6 +273,7 @@ void CatalogueUpkeep::RebuildOnDemand() {
             rebuilt->count = jv::loadRomFile(rebuilt->table).count;
             rebuilt->archives.emplace(folder + "/ROMS");
             rebuilt->sets.emplace(rebuilt->setup.folders.romPaths);
+            rebuilt->layouts = jv::loadSharedLayouts();
         }
         m_rebuilt = std::move(rebuilt);
         // Taken on the window's thread once it has joined this one.
@@ -292,7 +291,8 @@ jv::BuildOutcome CatalogueUpkeep::TakeRebuilt() {
     m_verifier.reset();
     m_presentRows.reset();
     m_setup = std::move(rebuilt->setup);
-    m_games.Replace(std::move(rebuilt->table), rebuilt->count, *rebuilt->archives, *rebuilt->sets);
+    m_games.Replace(std::move(rebuilt->table), rebuilt->count, std::move(*rebuilt->archives),
+                    std::move(*rebuilt->sets), std::move(rebuilt->layouts));
     // The facts were of the old list; they are looked for again when wanted.
     m_factsState = FactsState::Unknown;
     return rebuilt->outcome;

@@ -85,10 +85,11 @@ private:
     // With the progress window and its Cancel; a rebuild replaces ROMList only
     // when the new list is whole.
     void BuildCatalogue(Build build);
-    void ShowGamesNeedingNoFiles();
     void GatherFacts();
+    // The rows' presence by facts gathered since the window was filled.
+    void ChangePresence(const jv::GameFactsTable& facts);
     void ShowVerdicts(const std::vector<jv::SetVerifier::Verdict>& verdicts);
-    // The records whose sets are there, by ROM name, for their verdicts.
+    // The records whose sets MAME is to verify, by ROM name, for their verdicts.
     const jv::RowsByName& PresentRows();
 
     GameList& m_games;
@@ -118,6 +119,7 @@ private:
         int32 count = 0;
         std::optional<jv::RomArchives> archives;
         std::optional<jv::RomPathSets> sets;
+        std::shared_ptr<const jv::SetLayouts> layouts;
         jv::EmulatorSetup setup;
     };
     std::thread m_rebuilder;  // joinable while a rebuild on demand runs or awaits its end

@@ -7,13 +7,54 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <utility>
 
 namespace {
 
 constexpr size_t kRowsPerShare = 5000;
 constexpr unsigned kMostShares = 8;
+
+// A row's tool tip: why it cannot be played, then its plays.
+std::string composeToolTip(const std::string& reason, const std::string& played) {
+    if (reason.empty() || played.empty()) return reason + played;
+    return reason + "\n" + played;
+}
+
+// The reasons of the rows with no tool tip of their own, each worked out the
+// first time a display asks and kept for as long as the rows are.
+class PresenceReasons final : public jv::RowReasons {
+public:
+    explicit PresenceReasons(std::shared_ptr<const jv::SetPresence> presence)
+        : m_presence(std::move(presence)) {}
+
+    std::string_view ReasonOf(int32 record) const override {
+        std::lock_guard lock(m_lock);
+        auto known = m_reasons.find(record);
+        if (known == m_reasons.end()) {
+            // With facts the record's own facts name it.
+            std::string reason = m_presence->Reason(record, m_presence->Of(record, {}));
+            known = m_reasons.emplace(record, std::move(reason)).first;
+        }
+        // A node of the map stays where it is as others come.
+        return known->second;
+    }
+
+private:
+    std::shared_ptr<const jv::SetPresence> m_presence;
+    mutable std::mutex m_lock;
+    mutable std::unordered_map<int32, std::string> m_reasons;
+};
+
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') return {};
+    std::string folder = home;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder == "/" ? std::string() : folder;
+}
 
 }  // namespace
 
@@ -22,11 +63,31 @@ void GameList::ShowIn(BListView* list, BStringView* status) {
     m_status = status;
 }
 
-void GameList::Fill(int32 count, const jv::RomArchives& archives, const jv::RomPathSets& sets) {
+void GameList::Fill(int32 count, jv::RomArchives archives, jv::RomPathSets sets,
+                    std::shared_ptr<const jv::SetLayouts> layouts) {
+    FillFrom(count, std::make_shared<const jv::SetPlaces>(std::move(archives), std::move(sets)),
+             std::move(layouts));
+}
+
+void GameList::ApplyLayouts(std::shared_ptr<const jv::SetLayouts> layouts) {
+    if (m_presence == nullptr) return;
+    m_verdictWords.clear();
+    FillFrom(m_count, m_presence->SharedPlaces(), std::move(layouts));
+}
+
+void GameList::FillFrom(int32 count, std::shared_ptr<const jv::SetPlaces> places,
+                        std::shared_ptr<const jv::SetLayouts> layouts) {
     // The table holds at least the count once loaded; the bound keeps a row
     // from ever standing for a record that is not there.
     m_count = std::clamp<int32>(count, 0, static_cast<int32>(m_table.size()));
     m_finder.SetCatalogue(m_table.data(), m_count);
+    // Facts of another catalogue say nothing of this one's games.
+    bool fit = layouts != nullptr && layouts->Size() == static_cast<size_t>(m_count);
+    for (int32 i = 0; fit && i < m_count; ++i)
+        fit = layouts->Name(static_cast<size_t>(i)) == m_table[static_cast<size_t>(i)].name;
+    m_presence = std::make_shared<const jv::SetPresence>(
+        std::move(places), fit ? std::move(layouts) : nullptr, homeFolder());
+    m_lacks.assign(static_cast<size_t>(m_count), jv::Presence::Lack::Nothing);
     bool history = m_history.Size() > 0;
     bool options = m_options != nullptr && m_options->Size() > 0;
     std::vector<std::uint8_t> looks(static_cast<size_t>(m_count), 0);
@@ -34,31 +95,35 @@ void GameList::Fill(int32 count, const jv::RomArchives& archives, const jv::RomP
     std::vector<size_t> bounds = jv::shareBounds(looks.size(), kRowsPerShare, kMostShares);
     std::vector<std::vector<std::pair<int32, std::string>>> tips(bounds.size());
     std::vector<std::vector<int32>> owned(bounds.size());
+    const jv::SetPresence& presence = *m_presence;
     jv::runShares(bounds, [&](size_t k) {
         for (size_t i = bounds[k]; i < bounds[k + 1]; ++i) {
             const ROMType& record = m_table[i];
-            // ROMS/ beside the launcher first, as always; then MAME's own rompath.
-            bool present = archives.Present(record.name) || sets.Present(record.name);
-            if (!present) looks[i] |= jv::GameRowLooks::kGreyed;
             auto row = static_cast<int32>(i);
+            jv::Presence found = presence.Of(row, record.name);
+            m_lacks[i] = found.lack;
+            bool present = found.lack == jv::Presence::Lack::Nothing;
+            if (!present) looks[i] |= jv::GameRowLooks::kGreyed;
             m_finder.SetFlag(row, jv::GameFinder::kPresent, present);
             if (options && m_options->Find(record.name) != nullptr) owned[k].push_back(row);
             const jv::GamePlays* plays = history ? m_history.Find(record.name) : nullptr;
             if (plays == nullptr) continue;
             if (plays->favourite) looks[i] |= jv::GameRowLooks::kMarked;
-            tips[k].emplace_back(row, jv::playedText(*plays));
+            tips[k].emplace_back(
+                row, composeToolTip(presence.Reason(row, found), jv::playedText(*plays)));
             m_finder.SetFlag(row, jv::GameFinder::kFavourite, plays->favourite);
         }
     });
     m_looks.Reset(m_table.data(), m_count, m_tableKeeper, std::move(looks));
+    if (m_presence->HasFacts()) m_looks.SetReasons(std::make_shared<PresenceReasons>(m_presence));
     for (auto& share : tips)
         for (auto& [record, tip] : share) m_looks.SetToolTip(record, std::move(tip));
     for (const auto& share : owned)
         for (int32 record : share) ShowGameNotes(record);
 }
 
-void GameList::Replace(RomTable table, int32 count, const jv::RomArchives& archives,
-                       const jv::RomPathSets& sets) {
+void GameList::Replace(RomTable table, int32 count, jv::RomArchives archives, jv::RomPathSets sets,
+                       std::shared_ptr<const jv::SetLayouts> layouts) {
     int32 selected = RecordOfRow(m_list->CurrentSelection(0));
     if (selected < 0) selected = m_selectedRecord;
     std::string selectedName = selected >= 0 && selected < m_count ? Record(selected).name : "";
@@ -67,7 +132,7 @@ void GameList::Replace(RomTable table, int32 count, const jv::RomArchives& archi
     m_verdictWords.clear();
     RetireTable();
     m_table = std::move(table);
-    Fill(count, archives, sets);
+    Fill(count, std::move(archives), std::move(sets), std::move(layouts));
     // The same game, wherever the new list has put it.
     m_selectedRecord = -1;
     for (int32 record = 0; !selectedName.empty() && record < m_count; ++record)
@@ -191,10 +256,10 @@ void GameList::ShowMatchCount() {
     if (count != m_status->Text()) m_status->SetText(count.c_str());
 }
 
-void GameList::MarkPresent(int32 record) {
-    if (record < 0 || record >= m_looks.Count()) return;
-    m_looks.Set(record, jv::GameRowLooks::kGreyed, false);
-    m_finder.SetFlag(record, jv::GameFinder::kPresent, true);
+bool GameList::IsCandidate(int32 record) const {
+    if (record < 0 || static_cast<size_t>(record) >= m_lacks.size()) return false;
+    jv::Presence::Lack lack = m_lacks[static_cast<size_t>(record)];
+    return lack != jv::Presence::Lack::Archive && lack != jv::Presence::Lack::Disk;
 }
 
 void GameList::ApplyFacts(const jv::GameFactsTable& facts) {
@@ -242,13 +307,24 @@ void GameList::SaveHistory(const char* what) {
                      jv::hostPath(jv::kGameHistoryPath).c_str());
 }
 
-void GameList::SetVerdict(int32 record, bool good, std::string words) {
-    if (record < 0 || record >= m_looks.Count()) return;
-    m_looks.Set(record, jv::GameRowLooks::kItalic, !good);
+void GameList::SetVerdict(int32 record, const jv::VerifiedSet& verified) {
+    if (record < 0 || record >= m_looks.Count() || !IsCandidate(record)) return;
+    jv::Presence::Lack lack = m_lacks[static_cast<size_t>(record)];
+    bool good = verified.verdict == jv::SetVerdict::Good;
+    // A game MAME verifies good runs, whatever BIOS or device set seemed
+    // missing: a non-merged set carries them. Without them it stays greyed
+    // for them.
+    bool lacksSupport = lack == jv::Presence::Lack::Bios || lack == jv::Presence::Lack::Device;
+    m_looks.Set(record, jv::GameRowLooks::kGreyed, !good && lacksSupport);
+    m_looks.Set(record, jv::GameRowLooks::kItalic, !good && !lacksSupport);
+    m_finder.SetFlag(record, jv::GameFinder::kPresent, good);
     if (good)
-        m_verdictWords.erase(record);
+        m_verdictWords[record].clear();
+    else if (lacksSupport)
+        m_verdictWords[record] =
+            m_presence->Reason(record, m_presence->Of(record, Record(record).name));
     else
-        m_verdictWords[record] = std::move(words);
+        m_verdictWords[record] = jv::verdictReason(verified);
     ShowGameNotes(record);
 }
 
@@ -257,17 +333,21 @@ std::string GameList::VerdictWords(int32 record) const {
     return found != m_verdictWords.end() ? found->second : std::string();
 }
 
+std::string GameList::ReasonOf(int32 record) const {
+    auto verdict = m_verdictWords.find(record);
+    if (verdict != m_verdictWords.end()) return verdict->second;
+    if (m_presence == nullptr || static_cast<size_t>(record) >= m_lacks.size() ||
+        m_lacks[static_cast<size_t>(record)] == jv::Presence::Lack::Nothing)
+        return {};
+    return m_presence->Reason(record, m_presence->Of(record, Record(record).name));
+}
+
 void GameList::ShowGameNotes(int32 record) {
     if (record < 0 || record >= m_looks.Count()) return;
     const jv::GamePlays* plays = m_history.Find(Record(record).name);
     m_looks.Set(record, jv::GameRowLooks::kMarked, plays != nullptr && plays->favourite);
-    // The set's verdict, when it is not good, then the plays.
-    std::string tip;
-    auto verdict = m_verdictWords.find(record);
-    if (verdict != m_verdictWords.end()) tip = verdict->second;
     std::string played = plays != nullptr ? jv::playedText(*plays) : std::string();
-    if (!tip.empty() && !played.empty()) tip += "\n";
-    m_looks.SetToolTip(record, WithOwnOptions(record, tip + played));
+    m_looks.SetToolTip(record, WithOwnOptions(record, composeToolTip(ReasonOf(record), played)));
 }
 
 void GameList::ShowOwnOptions(int32 record) {

@@ -16,6 +16,7 @@
 #include <SupportDefs.h>
 #include <catalogue/GameFacts.h>
 #include <catalogue/ROMType.h>
+#include <catalogue/VerifyListing.h>
 #include <settings/FindSettings.h>
 #include <settings/GameHistory.h>
 #include <settings/GameOptions.h>
@@ -23,6 +24,7 @@
 #include <window/GameRows.h>
 #include <window/RomArchives.h>
 #include <window/RomPathSets.h>
+#include <window/SetPresence.h>
 
 #include <memory>
 #include <string>
@@ -45,14 +47,19 @@ public:
     // window's own, read before the catalogue's rows are made.
     void UseOptions(const jv::GameOptions* options) { m_options = options; }
 
-    // The first `count` records of the table, each shown present or not;
-    // the rows are made but not shown.
-    void Fill(int32 count, const jv::RomArchives& archives, const jv::RomPathSets& sets);
+    // The first `count` records of the table, each shown present or not by
+    // the sets in `archives` and `sets` and what `layouts` (null without
+    // facts) says of where their files are; the rows are made but not shown.
+    void Fill(int32 count, jv::RomArchives archives, jv::RomPathSets sets,
+              std::shared_ptr<const jv::SetLayouts> layouts);
     // The table replaced by `table` and its first `count` records filled in;
     // the game selected stays selected wherever the new table puts it (shown
     // by Show or ShowAll).
-    void Replace(RomTable table, int32 count, const jv::RomArchives& archives,
-                 const jv::RomPathSets& sets);
+    void Replace(RomTable table, int32 count, jv::RomArchives archives, jv::RomPathSets sets,
+                 std::shared_ptr<const jv::SetLayouts> layouts);
+    // The rows' presence anew by other layouts (facts gathered later), on the
+    // same sets; the verdicts given so far go with the old presence.
+    void ApplyLayouts(std::shared_ptr<const jv::SetLayouts> layouts);
     int32 Count() const { return m_count; }
     const ROMType& Record(int32 record) const { return m_table[static_cast<size_t>(record)]; }
     const ROMType* Records() const { return m_table.data(); }
@@ -98,8 +105,10 @@ public:
     bool IsPresent(int32 record) const {
         return m_finder.HasFlag(record, jv::GameFinder::kPresent);
     }
-    // A record whose game needs no files: present, however its set is.
-    void MarkPresent(int32 record);
+    // Whether MAME is to verify the record's set: its files may be there.
+    bool IsCandidate(int32 record) const;
+    // What the rows were filled from, for the verifier.
+    const jv::SetPresence& Presence() const { return *m_presence; }
     // The clone and machine facts, one a record in catalogue order.
     void ApplyFacts(const jv::GameFactsTable& facts);
     // Each record's category text for the find words, in catalogue order.
@@ -114,19 +123,24 @@ public:
     bool IsFavourite(int32 record) const;
     void ToggleFavourite(int32 record);
     void CountPlay(int32 record);
-    // The verdict of the record's set: italic and said in its tool tip when not good.
-    void SetVerdict(int32 record, bool good, std::string words);
+    // The verdict of the record's set: italic, or greyed when it lacks its
+    // BIOS or a device, and said in its tool tip when not good.
+    void SetVerdict(int32 record, const jv::VerifiedSet& verified);
     // The row of `record` anew, after its own options came or went.
     void ShowOwnOptions(int32 record);
     // MAME's words on the record's set when its verdict was not good; empty otherwise.
     std::string VerdictWords(int32 record) const;
 
 private:
+    void FillFrom(int32 count, std::shared_ptr<const jv::SetPlaces> places,
+                  std::shared_ptr<const jv::SetLayouts> layouts);
     // The star and tool tip of the record's row, shown with the next ShowLooks.
     void ShowGameNotes(int32 record);
     // `tip` with the line that says the record's game has options of its own,
     // if it has; its row tagged so.
     std::string WithOwnOptions(int32 record, std::string tip);
+    // Why the record cannot be played, as its tool tip's first line says.
+    std::string ReasonOf(int32 record) const;
     void SaveHistory(const char* what);
     // Lets the table be replaced while a display may still read the rows of it.
     void RetireTable();
@@ -150,6 +164,10 @@ private:
     jv::GameHistory m_history;
     const jv::GameOptions* m_options = nullptr;
     // What the verdict of a set that is not good says, by record, for its row's tool tip.
+    std::shared_ptr<const jv::SetPresence> m_presence;
+    std::vector<jv::Presence::Lack> m_lacks;  // by record, as filled
+    // What a record's verdict says, by record, for its row's tool tip: its
+    // first line, empty for a good one.
     std::unordered_map<int32, std::string> m_verdictWords;
     // Each clone's parent, by ROM name, from the facts.
     std::unordered_map<std::string, std::string> m_parents;

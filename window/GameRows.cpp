@@ -8,6 +8,7 @@ namespace jv {
 struct GameRowLooks::Shared {
     std::vector<std::uint8_t> looks;  // by record
     std::unordered_map<int32, std::string> tips;
+    std::shared_ptr<const RowReasons> reasons;
 };
 
 // The rows themselves: what they read is shared with the looks they were
@@ -35,10 +36,11 @@ public:
         row.italic = (look & kItalic) != 0;
         row.marked = (look & kMarked) != 0;
         row.tagged = (look & kOwnOptions) != 0;
-        if (!m_shared->tips.empty()) {
-            auto tip = m_shared->tips.find(record);
-            if (tip != m_shared->tips.end()) row.toolTip = tip->second;
-        }
+        auto tip = m_shared->tips.empty() ? m_shared->tips.end() : m_shared->tips.find(record);
+        if (tip != m_shared->tips.end())
+            row.toolTip = tip->second;
+        else if (m_shared->reasons != nullptr)
+            row.toolTip = m_shared->reasons->ReasonOf(record);
         return row;
     }
 
@@ -87,13 +89,20 @@ void GameRowLooks::Set(int32 record, Look look, bool on) {
 void GameRowLooks::SetToolTip(int32 record, std::string tip) {
     if (record < 0 || record >= m_count) return;
     auto now = m_shared->tips.find(record);
-    bool same = now == m_shared->tips.end() ? tip.empty() : now->second == tip;
+    // With reasons, an empty tip is kept: it stands for the reason too.
+    bool keepEmpty = m_shared->reasons != nullptr;
+    bool same = now == m_shared->tips.end() ? tip.empty() && !keepEmpty : now->second == tip;
     if (same) return;
     Shared& shared = Unshared();
-    if (tip.empty())
+    if (tip.empty() && !keepEmpty)
         shared.tips.erase(record);
     else
         shared.tips[record] = std::move(tip);
+}
+
+void GameRowLooks::SetReasons(std::shared_ptr<const RowReasons> reasons) {
+    if (m_shared != nullptr && m_shared->reasons == reasons) return;
+    Unshared().reasons = std::move(reasons);
 }
 
 std::shared_ptr<const RowSource> GameRowLooks::Rows(RowRecords records) {

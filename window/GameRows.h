@@ -16,10 +16,21 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace jv {
+
+// The tool tip of a row given none of its own, worked out only when a
+// display asks for it: a list of tens of thousands of greyed games keeps no
+// words for each. Asked from whichever thread reads the rows; what it gives
+// stays valid while it lives.
+class RowReasons {
+public:
+    virtual ~RowReasons() = default;
+    virtual std::string_view ReasonOf(int32 record) const = 0;
+};
 
 class GameRowLooks {
 public:
@@ -40,8 +51,10 @@ public:
     int32 Count() const { return m_count; }
     bool Has(int32 record, Look look) const;
     void Set(int32 record, Look look, bool on);
-    // An empty tip shows none.
+    // An empty tip shows none, nor the record's reason.
     void SetToolTip(int32 record, std::string tip);
+    // The tips of the records given none with SetToolTip; none when null.
+    void SetReasons(std::shared_ptr<const RowReasons> reasons);
 
     // Rows for the records of `records`, or for every record when it is null:
     // the rows last made, when nothing has changed since.

@@ -28,6 +28,9 @@ public:
     bool Present(std::string_view romName) const;
     // Whether `path` names the folder that was read.
     bool IsFolder(const char* path) const;
+    const std::string& Folder() const { return m_path; }
+    // Whether the folder is there, readable or not.
+    bool Exists() const { return m_folder >= 0 || !m_listed; }
 
 private:
     bool Readable(const char* file) const;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -21,10 +22,19 @@ StartupData readAhead(const std::string& romListPath, const std::string& romsFol
         archives =
             std::async(std::launch::deferred, [romsFolder] { return RomArchives(romsFolder); });
     }
+    // GameFacts is about as long as ROMList: the two are read side by side.
+    std::future<std::shared_ptr<const SetLayouts>> layouts;
+    try {
+        layouts = std::async(std::launch::async, loadSharedLayouts);
+    } catch (const std::system_error&) {
+        layouts = std::async(std::launch::deferred, loadSharedLayouts);
+    }
     StartupData data;
     data.catalogue = readRomFileAhead(romListPath);
     data.romPaths.emplace(romPaths);
     data.archives = std::move(archives);
+    data.layouts = layouts.get();
+    data.layoutsRead = true;
     return data;
 }
 

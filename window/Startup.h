@@ -16,6 +16,7 @@
 #include <catalogue/CatalogueLoad.h>
 #include <window/RomArchives.h>
 #include <window/RomPathSets.h>
+#include <window/SetPresence.h>
 
 #include <future>
 #include <optional>
@@ -32,6 +33,10 @@ struct StartupData {
     // rows meanwhile. Not valid when ROMS/ was not read ahead.
     std::future<RomArchives> archives;
     std::optional<RomPathSets> romPaths;  // none when MAME's rompath was not read ahead
+    // GameFacts, for the rows' presence at the first paint; null when there
+    // are none or they were not read ahead.
+    std::shared_ptr<const SetLayouts> layouts;
+    bool layoutsRead = false;
 };
 
 // Starts reading the ROMList at `romListPath`, the folder `romsFolder` and

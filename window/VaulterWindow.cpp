@@ -55,7 +55,10 @@ VaulterWindow::VaulterWindow(BRect frame, std::future<jv::StartupData> startup)
     m_findBand.LoadSettings();
     m_picker.LoadSettings();
     jvPopulateRoms(romTable, std::move(ahead.catalogue));
-    m_games.Fill(count, archives.get(), sets.get());
+    // Read again after a build at start, which writes them anew.
+    std::shared_ptr<const jv::SetLayouts> layouts =
+        !asked && ahead.layoutsRead ? std::move(ahead.layouts) : jv::loadSharedLayouts();
+    m_games.Fill(count, archives.get(), sets.get(), std::move(layouts));
     game_view->AddChild(scroll_view);
     BuildFindBand(m_findBand.Restored());
     m_upkeep.LookForFacts();

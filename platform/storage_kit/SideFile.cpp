@@ -145,14 +145,17 @@ void appendEscaped(std::string& out, std::string_view plain) {
 }
 
 bool unescapeField(std::string_view escaped, std::string& plain, std::string_view legacy) {
-    plain.clear();
-    for (size_t i = 0; i < escaped.size(); ++i) {
-        // The plain run up to the next escape goes in at once: most fields have none.
-        size_t escape = escaped.find('\\', i);
-        if (escape != i) {
-            plain.append(escaped.substr(i, escape - i));
-            if (escape == std::string_view::npos) break;
-            i = escape;
+    // Most fields hold no escape at all: taken whole, and the rest in runs
+    // between escapes, not a byte at a time.
+    size_t run = escaped.find('\\');
+    plain.assign(escaped.substr(0, run));
+    if (run == std::string_view::npos) return true;
+    for (size_t i = run; i < escaped.size(); ++i) {
+        if (escaped[i] != '\\') {
+            size_t next = escaped.find('\\', i);
+            plain.append(escaped.substr(i, next - i));
+            if (next == std::string_view::npos) break;
+            i = next;
         }
         if (++i == escaped.size()) return false;
         switch (escaped[i]) {

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     options.emulatorFolder = folder;
     options.emulator = "stand-in";
     options.verdictsPath = folder + "/verdicts";
-    jv::SetVerifier verifier(options, {{"vxone", {folder + "/ROMS/vxone.zip"}}},
+    jv::SetVerifier verifier(options, {{"vxone", {folder + "/ROMS/vxone.zip"}, {}}},
                              [](const std::vector<jv::SetVerifier::Verdict>&) {});
     for (;;) pause();
 }

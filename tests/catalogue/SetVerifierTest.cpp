@@ -37,7 +37,7 @@ protected:
     std::vector<SetVerifier::Set> sets(const std::vector<std::string>& names) const {
         std::vector<SetVerifier::Set> result;
         for (const std::string& name : names)
-            result.push_back({name, {m_arcade / (name + ".7z"), archive(name)}});
+            result.push_back({name, {m_arcade / (name + ".7z"), archive(name)}, {}});
         return result;
     }
 
@@ -117,6 +117,49 @@ TEST_F(SetVerifierTest, RunsAtTheLowestPriority) {
     verify({"vxone"}, options());
     // Nice 19, and scheduling policy 5, SCHED_IDLE.
     EXPECT_EQ(emulator.VerifyPriority(), "19 5");
+}
+
+TEST_F(SetVerifierTest, AVerdictHoldsWhileEveryArchiveItDependsOnIsUnchanged) {
+    // vxclone is a merged clone, found only in its parent's archive; vxgame
+    // takes ROMs from the BIOS set vxbios, not there at first.
+    writeFile(archive("vxparent"), "PK");
+    emulator.SetVerify("vxclone", Verify::Good);
+    emulator.SetVerify("vxgame", Verify::Bad);
+    std::vector<SetVerifier::Set> given{
+        {"vxclone", {archive("vxclone")}, {{archive("vxparent")}}},
+        {"vxgame", {archive("vxone")}, {{archive("vxbios")}}},
+        {"vxnone", {archive("vxnone")}, {{archive("vxnoparent")}}},  // nowhere: never asked
+    };
+    auto run = [&] {
+        std::map<std::string, SetVerdict> delivered;
+        std::mutex guard;
+        SetVerifier verifier(options(), given,
+                             [&](const std::vector<SetVerifier::Verdict>& verdicts) {
+                                 std::lock_guard lock(guard);
+                                 for (auto& verdict : verdicts)
+                                     delivered[verdict.name] = verdict.verified.verdict;
+                             });
+        verifier.WaitUntilDone();
+        std::lock_guard lock(guard);
+        return delivered;
+    };
+    const std::map<std::string, SetVerdict> expected{{"vxclone", SetVerdict::Good},
+                                                     {"vxgame", SetVerdict::Bad}};
+    EXPECT_EQ(run(), expected);
+    EXPECT_EQ(emulator.VerifyRuns(), std::vector<std::string>{"vxclone vxgame"});
+    // Unchanged: nothing is asked again.
+    EXPECT_EQ(run(), expected);
+    EXPECT_EQ(emulator.VerifyRuns().size(), 1u);
+    // The BIOS comes, and the parent changes: both verdicts go.
+    writeFile(archive("vxbios"), "PK");
+    emulator.SetVerify("vxgame", Verify::Good);
+    EXPECT_EQ(run(), (std::map<std::string, SetVerdict>{{"vxclone", SetVerdict::Good},
+                                                        {"vxgame", SetVerdict::Good}}));
+    EXPECT_EQ(emulator.VerifyRuns().back(), "vxgame");
+    writeFile(archive("vxparent"), "PK, a newer dump");
+    run();
+    EXPECT_EQ(emulator.VerifyRuns().back(), "vxclone");
+    EXPECT_EQ(emulator.VerifyRuns().size(), 3u);
 }
 
 TEST_F(SetVerifierTest, NothingIsAskedOfAnEmulatorThatCannotVerify) {

@@ -63,7 +63,7 @@ std::vector<Case> cases() {
         {"ALongListIsCut",
          [] {
              std::string text;
-             for (int i = 0; i < 20; ++i)
+             for (int i = 0; i < 70; ++i)
                  text += "vxone       : f" + std::to_string(i) + " (1 bytes) - NOT FOUND\n";
              return text + "romset vxone is bad\n";
          }(),
@@ -72,9 +72,9 @@ std::vector<Case> cases() {
            {SetVerdict::Bad,
             [] {
                 std::string words;
-                for (int i = 0; i < 12; ++i)
+                for (int i = 0; i < 64; ++i)
                     words += "vxone       : f" + std::to_string(i) + " (1 bytes) - NOT FOUND\n";
-                return words + "(8 more lines)\nromset vxone is bad";
+                return words + "(6 more lines)\nromset vxone is bad";
             }()}}}},
     };
 }
@@ -105,6 +105,61 @@ TEST(VerifiableNameTest, OnlyMameSetNamesGoToTheCommand) {
                                            {"x;rm", false}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(isVerifiableName(c.name), c.verifiable);
+    }
+}
+
+TEST(VerdictReasonTest, AVerdictIsSaidInOneLineOfTheLaunchersWords) {
+    struct Reason {
+        const char* name;
+        VerifiedSet verified;
+        std::string reason;
+    };
+    const std::string nineMissing = [] {
+        std::string words;
+        for (int i = 1; i <= 9; ++i)
+            words += "vxone       : vx" + std::to_string(i) + ".bin (16 bytes) - NOT FOUND\n";
+        return words + "romset vxone is bad";
+    }();
+    for (const Reason& c : std::vector<Reason>{
+             {"Good", {SetVerdict::Good, "romset pong is best available"}, ""},
+             {"BadWithCrcLines",
+              {SetVerdict::Bad, kPacmanBad},
+              "MAME found 10 files missing or wrong: pacman.6e, pacman.6f, pacman.6h, pacman.6j, "
+              "pacman.5e, pacman.5f and 4 more"},
+             {"OneFile",
+              {SetVerdict::Bad,
+               "vxone       : vx1.bin (16 bytes) - INCORRECT LENGTH: 8 bytes\nromset vxone is bad"},
+              "MAME found 1 file missing or wrong: vx1.bin"},
+             {"BiosFileAndNoGoodDump",
+              {SetVerdict::Bad,
+               "vxbios      : vxsys.rom (131072 bytes) - NOT FOUND (BIOS)\n"
+               "vxone       : vxpal.prom (32 bytes) - NOT FOUND - NO GOOD DUMP KNOWN\n"
+               "vxone       : vxsys.rom (131072 bytes) - NOT FOUND (BIOS)\n"
+               "romset vxone [vxbios] is bad"},
+              "MAME found 1 file missing or wrong: vxsys.rom"},
+             {"ManyFiles",
+              {SetVerdict::Bad, nineMissing},
+              "MAME found 9 files missing or wrong: vx1.bin, vx2.bin, vx3.bin, vx4.bin, vx5.bin, "
+              "vx6.bin and 3 more"},
+             {"CutShort",
+              {SetVerdict::Bad,
+               "vxone       : a.bin (1 bytes) - NOT FOUND\n(70 more lines)\n"
+               "romset vxone is bad"},
+              "MAME found at least 1 file missing or wrong: a.bin"},
+             {"NotFound",
+              {SetVerdict::Incomplete, "romset \"vxone\" not found!"},
+              "MAME found none of its files"},
+             {"EmptyArchive",
+              {SetVerdict::Incomplete,
+               "unzip: /home/user/mame/roms/pacman.zip couldn't find ECD\n"
+               "romset \"pacman\" not found!"},
+              "MAME found none of its files"},
+             {"BadWithoutFileLines",
+              {SetVerdict::Bad, "romset vxone is bad"},
+              "MAME found its files wrong"},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(verdictReason(c.verified), c.reason);
     }
 }
 

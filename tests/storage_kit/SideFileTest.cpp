@@ -82,6 +82,10 @@ TEST(SideFileTest, AFieldUnescapesOrIsBroken) {
         {"\\s", "", nullptr},
         {"a\\sb", "s;", "a;b"},
         {"", "", ""},
+        {"no escape at all", "", "no escape at all"},
+        {"\\t\\t", "", "\t\t"},
+        {"run\\\\", "", "run\\"},
+        {"\\nrun\\tand run", "", "\nrun\tand run"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.escaped);

@@ -193,12 +193,12 @@ TEST_F(CatalogueUpkeepTest, TheSameVersionInAnotherFileIsOnlyNoted) {
 }
 
 TEST_F(CatalogueUpkeepTest, ThePresentSetsVerdictsReachTheirRowsOnce) {
+    // The tool tips say why in the launcher's words, never MAME's.
     const std::map<std::string, Look> expected{
         {"vxone", {true, false, ""}},
-        {"vxtwo",
-         {true, true, "vxtwo      : vxtwo.1a (4096 bytes) - NOT FOUND\nromset vxtwo is bad"}},
-        {"vxthree", {true, true, "romset \"vxthree\" not found!"}},
-        {"vxfour", {false, false, ""}}};
+        {"vxtwo", {true, true, "MAME found 1 file missing or wrong: vxtwo.1a"}},
+        {"vxthree", {true, true, "MAME found none of its files"}},
+        {"vxfour", {false, false, "No vxfour.zip in " + arcade() + "/ROMS"}}};
     EXPECT_EQ(buildFirst(), expected);
     // Only the present sets, in list order (by title); a warm start asks nothing.
     EXPECT_EQ(mame.VerifyRuns(), std::vector<std::string>{"vxone vxthree vxtwo"});
@@ -286,7 +286,7 @@ TEST_F(CatalogueUpkeepTest, AGameNeedingNoFilesIsPresentWithoutASet) {
     mame.SetListing("-listxml", xmlListing(games));
     std::map<std::string, Look> looks = buildFirst();
     EXPECT_EQ(looks["vxsix"], (Look{true, false, ""}));
-    EXPECT_EQ(looks["vxfour"], (Look{false, false, ""}));
+    EXPECT_EQ(looks["vxfour"], (Look{false, false, "No vxfour.zip in " + arcade() + "/ROMS"}));
     // It has no set to verify.
     EXPECT_EQ(mame.VerifyRuns(), std::vector<std::string>{"vxone vxthree vxtwo"});
 }

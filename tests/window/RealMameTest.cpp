@@ -127,7 +127,8 @@ TEST_F(RealMameTest, BuildsTheCatalogueFromTheXmlListingAndLaunchesPong) {
     EXPECT_EQ(jv::emulatorKind(arcade()), jv::EmulatorKind::Current);
 
     // MAME verifies the present sets in the background: the empty archive is
-    // incomplete, in MAME's words; pong, which needs no set, is not drawn apart.
+    // incomplete, said in the launcher's words, never MAME's; pong, which
+    // needs no set, is not drawn apart.
     bool pacmanApart = false, pongApart = true;
     std::string pacmanTip;
     for (int tries = 0; tries < 2000 && !pacmanApart; ++tries) {
@@ -140,7 +141,7 @@ TEST_F(RealMameTest, BuildsTheCatalogueFromTheXmlListingAndLaunchesPong) {
         if (!pacmanApart) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(pacmanApart);
-    EXPECT_NE(pacmanTip.find("romset \"pacman\" not found!"), std::string::npos) << pacmanTip;
+    EXPECT_EQ(pacmanTip, "MAME found none of its files");
     EXPECT_FALSE(pongApart);
 
     jv::test::captureStdout();

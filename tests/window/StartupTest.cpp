@@ -376,5 +376,40 @@ TEST_F(StartupTest, AReadingFromBeforeTheAlertIsReadAgain) {
     close(window);
 }
 
+// GameFacts is read with the catalogue, so that a clone found in its
+// parent's archive is present at the first paint, whether the start-up
+// reading or the window itself read it.
+TEST_F(StartupTest, TheFactsMakeAMergedClonePresentAtTheFirstPaint) {
+    writeCatalogue({{"vxpuck", "A Vexa Puck", "1980", "Vexa", true},
+                    {"vxpac", "B Vexa Pac", "1981", "Vexa", false},
+                    {"vxlone", "C Vexa Lone", "1982", "Vexa", false}});
+    GameFacts puck, pac, lone;
+    puck.name = "vxpuck";
+    pac.name = "vxpac";
+    pac.cloneOf = pac.romOf = "vxpuck";
+    lone.name = "vxlone";
+    puck.needsFiles = pac.needsFiles = lone.needsFiles = true;
+    ASSERT_TRUE(saveGameFacts({puck, pac, lone}));
+    for (bool ahead : {true, false}) {
+        SCOPED_TRACE(ahead ? "read ahead" : "read by the window");
+        std::future<StartupData> startup =
+            ahead ? untilEnded(startReading(romList(), arcade() + "/ROMS"))
+                  : std::future<StartupData>();
+        jv::test::captureStdout();
+        VaulterWindow* window = openWith(user, std::move(startup));
+        jv::test::capturedStdout();
+        onWindow(window, [&] {
+            ASSERT_EQ(rowTexts(window),
+                      (std::vector<std::string>{"A Vexa Puck", "B Vexa Pac", "C Vexa Lone"}));
+            EXPECT_TRUE(window->list_view->RowAt(0).enabled);
+            EXPECT_TRUE(window->list_view->RowAt(1).enabled);
+            EXPECT_FALSE(window->list_view->RowAt(2).enabled);
+            EXPECT_EQ(window->list_view->RowAt(2).toolTip,
+                      "No vxlone.zip in " + arcade() + "/ROMS");
+        });
+        close(window);
+    }
+}
+
 }  // namespace
 }  // namespace jv::test
