@@ -72,6 +72,7 @@ void GameList::Fill(int32 count, jv::RomArchives archives, jv::RomPathSets sets,
 void GameList::ApplyLayouts(std::shared_ptr<const jv::SetLayouts> layouts) {
     if (m_presence == nullptr) return;
     m_verdictWords.clear();
+    m_mameWords.clear();
     FillFrom(m_count, m_presence->SharedPlaces(), std::move(layouts));
 }
 
@@ -130,6 +131,7 @@ void GameList::Replace(RomTable table, int32 count, jv::RomArchives archives, jv
     m_list->MakeEmpty();
     m_rowsShown.reset();
     m_verdictWords.clear();
+    m_mameWords.clear();
     RetireTable();
     m_table = std::move(table);
     Fill(count, std::move(archives), std::move(sets), std::move(layouts));
@@ -319,6 +321,10 @@ void GameList::SetVerdict(int32 record, const jv::VerifiedSet& verified) {
     m_looks.Set(record, jv::GameRowLooks::kItalic, !good && !lacksSupport);
     m_finder.SetFlag(record, jv::GameFinder::kPresent, good);
     if (good)
+        m_mameWords.erase(record);
+    else
+        m_mameWords[record] = verified.words;
+    if (good)
         m_verdictWords[record].clear();
     else if (lacksSupport)
         m_verdictWords[record] =
@@ -329,8 +335,8 @@ void GameList::SetVerdict(int32 record, const jv::VerifiedSet& verified) {
 }
 
 std::string GameList::VerdictWords(int32 record) const {
-    auto found = m_verdictWords.find(record);
-    return found != m_verdictWords.end() ? found->second : std::string();
+    auto found = m_mameWords.find(record);
+    return found != m_mameWords.end() ? found->second : std::string();
 }
 
 std::string GameList::ReasonOf(int32 record) const {

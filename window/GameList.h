@@ -169,6 +169,9 @@ private:
     // What a record's verdict says, by record, for its row's tool tip: its
     // first line, empty for a good one.
     std::unordered_map<int32, std::string> m_verdictWords;
+    // MAME's own words on a set it did not verify good, by record: the
+    // refusal of a launch names the files they list.
+    std::unordered_map<int32, std::string> m_mameWords;
     // Each clone's parent, by ROM name, from the facts.
     std::unordered_map<std::string, std::string> m_parents;
     int32 m_selectedRecord = -1;
