@@ -33,6 +33,7 @@ constexpr uint32 kRowMenu = 'fRMN';          // a row's menu asked for
 constexpr uint32 kToggleFavourite = 'fFAV';  // Ctrl+D, or the row menu ("record" names the game)
 constexpr uint32 kFactsGathered = 'fFGA';    // posted by the facts gatherer once it has ended
 constexpr uint32 kRebuilt = 'fRBD';          // posted by the rebuild on demand once it has ended
+constexpr uint32 kUseGamepad = 'fPAD';       // "Use a gamepad" on the Mame Config page
 constexpr uint32 kScreenshotDecoded =
     'fSHD';  // posted by the screenshot decoder as a picture lands
 

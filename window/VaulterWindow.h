@@ -84,6 +84,8 @@ private:
                               int option);
     // The find field and the filter boxes, right of "Launch Using".
     void BuildFindBand(const jv::FindSettings& shown);
+    // "Use a gamepad", low on the Mame Config page.
+    void BuildGamepadBox(bool use);
 
     // The handlers (WindowHandlers.cpp).
     void ShowSelection(BMessage* message);
@@ -110,6 +112,9 @@ private:
     // carries "record".
     std::vector<BMenuItem*> RowMenuItems(int32 record);
     void ToggleFavourite(BMessage* message);
+    // Escape: the find field cleared, or when it is empty, left for the list.
+    void ClearOrLeaveFind();
+    void UseGamepad();
     void TakeGatheredFacts();
     void TakeRebuilt();
 
@@ -155,6 +160,7 @@ public:
     BCheckBox* clones_check = nullptr;
     BCheckBox* machines_check = nullptr;
     BCheckBox* favourites_check = nullptr;
+    BCheckBox* gamepad_check = nullptr;
 
 private:
     GameList m_games{romTable};
