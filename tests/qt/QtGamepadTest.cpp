@@ -14,7 +14,10 @@
 #include <window/VaulterWindow.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -158,6 +161,8 @@ TEST_F(QtGamepadTest, APadAloneFindsAGameMarksItAndLaunchesIt) {
         {"the right shoulder again", VirtualPad::kRightShoulder, "Number 2 in list loads gemcave"},
         {"down", VirtualPad::kDown, "Number 3 in list loads gemrush"},
         {"and down once more", VirtualPad::kDown, "Number 4 in list loads pixpel"},
+        {"Y, the artwork's step, leaves the selection", VirtualPad::kY,
+         "Number 4 in list loads pixpel"},
     };
     bool marked = false;
     bool finished = RunLauncher([&] {
@@ -172,6 +177,12 @@ TEST_F(QtGamepadTest, APadAloneFindsAGameMarksItAndLaunchesIt) {
         Press(pad, VirtualPad::kX);
         std::optional<ViewState> list = testDisplay().Shown(window, window->list_view);
         marked = list && list->rows && list->rows->Row(4).marked;
+        // What the pad left on the screen, the star drawn, for whoever looks.
+        QWidget* top = testDisplay().WindowWidget(window);
+        QPixmap picture = top->screen()->grabWindow(top->winId());
+        if (picture.isNull()) picture = top->grab();
+        EXPECT_TRUE(QDir().mkpath(JV_SCREENSHOT_DIR));
+        EXPECT_TRUE(picture.save(QStringLiteral(JV_SCREENSHOT_DIR "/gamepad-navigation.png")));
         Press(pad, VirtualPad::kA);
         EXPECT_TRUE(processEventsUntil([&] { return mame.Launches().size() == 1; }));
     });
