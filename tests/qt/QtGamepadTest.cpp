@@ -127,6 +127,16 @@ protected:
         return testDisplay().Shown(window, window->status_view)->label;
     }
 
+    // The window as the screen shows it (the widgets' own picture offscreen),
+    // in the build's screenshots folder.
+    void SaveScreenshot(const char* name) {
+        QWidget* top = testDisplay().WindowWidget(window);
+        QPixmap picture = top->screen()->grabWindow(top->winId());
+        if (picture.isNull()) picture = top->grab();
+        EXPECT_TRUE(QDir().mkpath(JV_SCREENSHOT_DIR));
+        EXPECT_TRUE(picture.save(QString(JV_SCREENSHOT_DIR "/") + name));
+    }
+
     int32 SelectedRow() { return testDisplay().Shown(window, window->list_view)->selection; }
 
 private:
@@ -178,11 +188,7 @@ TEST_F(QtGamepadTest, APadAloneFindsAGameMarksItAndLaunchesIt) {
         std::optional<ViewState> list = testDisplay().Shown(window, window->list_view);
         marked = list && list->rows && list->rows->Row(4).marked;
         // What the pad left on the screen, the star drawn, for whoever looks.
-        QWidget* top = testDisplay().WindowWidget(window);
-        QPixmap picture = top->screen()->grabWindow(top->winId());
-        if (picture.isNull()) picture = top->grab();
-        EXPECT_TRUE(QDir().mkpath(JV_SCREENSHOT_DIR));
-        EXPECT_TRUE(picture.save(QStringLiteral(JV_SCREENSHOT_DIR "/gamepad-navigation.png")));
+        SaveScreenshot("gamepad-navigation.png");
         Press(pad, VirtualPad::kA);
         EXPECT_TRUE(processEventsUntil([&] { return mame.Launches().size() == 1; }));
     });
@@ -338,6 +344,7 @@ TEST_F(QtGamepadTest, BClearsTheFindAndBackStepsThePages) {
         for (int i = 0; i < 2; ++i) {
             Press(pad, VirtualPad::kBack);
             pages.push_back(testDisplay().Shown(window, window->tab_view)->selectedTab);
+            if (i == 0) SaveScreenshot("gamepad-mame-config.png");
         }
     });
     EXPECT_TRUE(finished);
