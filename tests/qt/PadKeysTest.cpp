@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // What a controller's presses, holds and stick make as keys, with the times
-// given by hand; and where the shoulder buttons' letter jumps land.
+// given by hand; where the shoulder buttons' letter jumps land; and no gamepad
+// where there is no SDL.
+#include <Gamepad.h>
 #include <LetterJump.h>
 #include <PadKeys.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -167,6 +170,16 @@ TEST(PadKeysTest, HoldsRepeatSticksPassTheDeadZoneAndHeldButtonsWaitForTheirRele
     for (const Case& one : cases) {
         SCOPED_TRACE(one.name);
         EXPECT_EQ(play(one.events), one.keys);
+    }
+}
+
+// A machine without SDL, or with an SDL short of what the gamepad calls: no
+// gamepad, and the launcher goes on as it would without one.
+TEST(GamepadTest, WithoutTheLibraryThereIsNoGamepad) {
+    std::atomic<bool> gameRunning{false};
+    for (const char* library : {"libjv-no-such-sdl.so.0", "libz.so.1"}) {
+        SCOPED_TRACE(library);
+        EXPECT_EQ(qt::Gamepad::Start(gameRunning, library), nullptr);
     }
 }
 
