@@ -380,6 +380,33 @@ TEST_F(QtGamepadTest, TwoPadsAndOneUnpluggedDuringAGame) {
     EXPECT_EQ(mame.Games(), (std::vector<std::string>{"astduel"}));
 }
 
+// No window of the launcher active: the pad is not read until its window is
+// active again.
+TEST_F(QtGamepadTest, ThePadIsReadOnlyWhileTheLaunchersWindowIsActive) {
+    int32 rowWhileAway = -2, rowBack = -2;
+    bool finished = RunLauncher([&] {
+        VirtualPad pad;
+        ASSERT_TRUE(pad.Attached());
+        ASSERT_TRUE(WaitForControllers(1));
+        Press(pad, VirtualPad::kDown);
+        ASSERT_EQ(SelectedRow(), 0);
+        // As when another program's window takes the focus: none of the launcher's is active.
+        QApplication::setActiveWindow(nullptr);
+        ASSERT_EQ(QApplication::activeWindow(), nullptr);
+        Press(pad, VirtualPad::kDown);
+        Press(pad, VirtualPad::kDown);
+        rowWhileAway = SelectedRow();
+        QWidget* top = testDisplay().WindowWidget(window);
+        QApplication::setActiveWindow(top);
+        ASSERT_EQ(QApplication::activeWindow(), top);
+        Press(pad, VirtualPad::kDown);
+        rowBack = SelectedRow();
+    });
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(rowWhileAway, 0);
+    EXPECT_EQ(rowBack, 1);
+}
+
 // "Use a gamepad" off: SDL is not even opened; ticked, the pad is read and
 // the choice kept for the next start.
 TEST_F(QtGamepadTest, TheUseAGamepadBoxTurnsThePadOffAndOn) {
