@@ -6,8 +6,10 @@
 #include <LetterJump.h>
 #include <PadKeys.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -180,6 +182,24 @@ TEST(GamepadTest, WithoutTheLibraryThereIsNoGamepad) {
     for (const char* library : {"libjv-no-such-sdl.so.0", "libz.so.1"}) {
         SCOPED_TRACE(library);
         EXPECT_EQ(qt::Gamepad::Start(gameRunning, library), nullptr);
+    }
+}
+
+// SDL would take SIGINT and SIGTERM for itself; the launcher's own handling
+// (emulator/ChildRun.cpp), put in place only over the defaults, must find
+// them as they were.
+TEST(GamepadTest, SdlsStartLeavesTheSignalsAsTheyWere) {
+    auto handlerOf = [](int signal) {
+        struct sigaction action {};
+        sigaction(signal, nullptr, &action);
+        return action.sa_handler;
+    };
+    std::atomic<bool> gameRunning{false};
+    std::unique_ptr<qt::Gamepad> gamepad = qt::Gamepad::Start(gameRunning);
+    ASSERT_NE(gamepad, nullptr) << "SDL 2 (libsdl2-2.0-0) is installed with the tests' packages";
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        EXPECT_EQ(handlerOf(signal), SIG_DFL);
     }
 }
 
