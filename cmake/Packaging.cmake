@@ -53,5 +53,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION otherosfs)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt draws the window's SVG icon through a plugin, which no library names.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "mame")
+# SDL is opened at run time, for gamepads, so the package only recommends it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "mame, libsdl2-2.0-0")
 include(CPack)

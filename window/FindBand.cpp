@@ -46,10 +46,11 @@ void FindBand::FindTyped() {
     ShowFilteredRows();
 }
 
-void FindBand::ClearFind() {
-    if (*m_views.field->Text() == '\0') return;
+bool FindBand::ClearFind() {
+    if (*m_views.field->Text() == '\0') return false;
     m_views.field->SetText("");
     FindTyped();
+    return true;
 }
 
 void FindBand::FocusFind() {

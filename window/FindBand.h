@@ -40,7 +40,8 @@ public:
     void ShowRebuilt() { ShowFound(m_games.Shown()); }
 
     void FindTyped();
-    void ClearFind();
+    // False when there was nothing to clear.
+    bool ClearFind();
     void FocusFind();
     void FilterBoxClicked();
     // The facts gathered have landed: the boxes may be usable now.

@@ -42,6 +42,7 @@ constexpr uint32 kFitsCabinet = 'fBFC';
 constexpr uint32 kCabinetChanged = 'fCAB';   // any control of the cabinet's editor
 constexpr uint32 kShowKeys = 'fKEY';         // F1
 constexpr uint32 kSelectedRowMenu = 'fRMK';  // Shift+F10 or the Menu key
+constexpr uint32 kUseGamepad = 'fPAD';       // "Use a gamepad" on the Mame Config page
 constexpr uint32 kScreenshotDecoded =
     'fSHD';                                  // posted by the screenshot decoder as a picture lands
 constexpr uint32 kNextArtwork = 'fANX';      // a click on the screen box, or Ctrl+Right

@@ -12,6 +12,7 @@
 #include <emulator/ChildRun.h>
 #include <emulator/MamePath.h>
 #include <emulator/TraceLine.h>
+#include <settings/GamepadSettings.h>
 #include <settings/MameCfgCopy.h>
 #include <settings/SettingsFile.h>
 #include <window/MessageCodes.h>
@@ -47,6 +48,8 @@ VaulterWindow::VaulterWindow(BRect frame, std::future<jv::StartupData> startup)
     if (count > 0) m_upkeep.LearnSetup();
     emulator_program = "mame";
     BuildViews(settings);
+    bool useGamepad = jv::loadUseGamepad();
+    BuildGamepadBox(useGamepad);
     m_games.ShowIn(list_view, status_view);
     jv::StartupData ahead = jv::takeStartup(startup);
     std::future<jv::RomArchives> archives = ReadRomsFolder(asked, std::move(ahead.archives));
@@ -75,12 +78,13 @@ VaulterWindow::VaulterWindow(BRect frame, std::future<jv::StartupData> startup)
     if (!m_upkeep.BuildFailure().empty())
         status_view->SetText(("Game list not built: " + m_upkeep.BuildFailure()).c_str());
     list_view->MakeFocus();
-    // Once the window shows.
+    // Once the window shows; the display opens the controllers after its first paint.
     PostTask([this] { m_upkeep.StartVerifying(); });
     // Words kept from last time match the categories once the window shows.
     PostTask([this] {
         if (m_picker.FindWanted(find_field->Text())) m_findBand.ShowRebuilt();
     });
+    PostTask([useGamepad] { jv::display().UseGamepad(useGamepad); });
     // The user's own files that could not be read, and the emulator's questions
     // that went unanswered, are said once, after the start-up texts.
     std::string notices;
@@ -231,7 +235,7 @@ void VaulterWindow::MessageReceived(BMessage* message) {
             m_findBand.FindTyped();
             break;
         case jv::code::kClearFind:
-            m_findBand.ClearFind();
+            ClearOrLeaveFind();
             break;
         case jv::code::kFindToList:
             FindToList();
@@ -287,6 +291,9 @@ void VaulterWindow::MessageReceived(BMessage* message) {
             break;
         case jv::code::kPreviousArtwork:
             StepArtwork(-1);
+            break;
+        case jv::code::kUseGamepad:
+            UseGamepad();
             break;
         default:
             BWindow::MessageReceived(message);

@@ -110,6 +110,8 @@ private:
                               int option);
     // The find field and the filter boxes, right of "Launch Using".
     void BuildFindBand(const jv::FindSettings& shown);
+    // "Use a gamepad", low on the Mame Config page.
+    void BuildGamepadBox(bool use);
 
     // The keys that have no control of their own, and the tool tips that
     // name each control's (WindowKeys.cpp).
@@ -156,6 +158,9 @@ private:
     // carries "record".
     std::vector<BMenuItem*> RowMenuItems(int32 record);
     void ToggleFavourite(BMessage* message);
+    // Escape: the find field cleared, or when it is empty, left for the list.
+    void ClearOrLeaveFind();
+    void UseGamepad();
     void TakeGatheredFacts();
     void TakeRebuilt();
 
@@ -219,6 +224,7 @@ public:
     BCheckBox* clones_check = nullptr;
     BCheckBox* machines_check = nullptr;
     BCheckBox* favourites_check = nullptr;
+    BCheckBox* gamepad_check = nullptr;
 
     BCheckBox* window_check = nullptr;       // "Run in a window"
     BCheckBox* own_options_check = nullptr;  // "Use these options for this game only"

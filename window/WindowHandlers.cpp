@@ -4,10 +4,13 @@
 // band and the upkeep hand back.
 
 #include <Alert.h>
+#include <Display.h>
+#include <HostPath.h>
 #include <catalogue/EmulatorKind.h>
 #include <emulator/Emulator.h>
 #include <emulator/MamePath.h>
 #include <emulator/TraceLine.h>
+#include <settings/GamepadSettings.h>
 #include <unistd.h>
 #include <window/CommandLine.h>
 #include <window/LaunchOutcome.h>
@@ -151,7 +154,10 @@ int VaulterWindow::RunGame(const ROMType& record, const std::string& command) {
     // Blocks this window's thread until the emulator exits; input waits meanwhile.
     // The game has the machine to itself: no set is verified meanwhile.
     m_upkeep.GameStarting();
+    // No controller is read while the game has the screen.
+    jv::display().GameStarting();
     int status = jv::runEmulatorCommand(command);
+    jv::display().GameEnded();
     m_upkeep.GameEnded();
     status_view->SetText(shown.c_str());
     // Queued behind everything that arrived while the game ran.
@@ -232,6 +238,18 @@ void VaulterWindow::ToggleFavourite(BMessage* message) {
     if (message->FindInt32("record", &record) != B_OK)
         record = m_games.RecordOfRow(list_view->CurrentSelection(0));
     m_games.ToggleFavourite(record);
+}
+
+void VaulterWindow::ClearOrLeaveFind() {
+    if (!m_findBand.ClearFind()) list_view->MakeFocus();
+}
+
+void VaulterWindow::UseGamepad() {
+    bool use = gamepad_check->Value() == B_CONTROL_ON;
+    jv::display().UseGamepad(use);
+    if (!jv::saveUseGamepad(use))
+        std::fprintf(stderr, "joyvault: could not save the gamepad setting to %s\n",
+                     jv::hostPath(jv::kGamepadSettingsPath).c_str());
 }
 
 void VaulterWindow::TakeGatheredFacts() {

@@ -201,5 +201,17 @@ void VaulterWindow::BuildFindBand(const jv::FindSettings& shown) {
     AddShortcut('f', B_COMMAND_KEY, new BMessage(jv::code::kFocusFind));
     AddShortcut('/', 0, new BMessage(jv::code::kFocusFind));
     AddShortcut('d', B_COMMAND_KEY, new BMessage(jv::code::kToggleFavourite));
+    // Escape in the list clears the find as it does in the field.
+    AddShortcut(B_ESCAPE, 0, new BMessage(jv::code::kClearFind));
     list_view->SetRowMenuMessage(new BMessage(jv::code::kRowMenu));
+}
+
+void VaulterWindow::BuildGamepadBox(bool use) {
+    // Below the page's option rows, with room for two more above it.
+    constexpr float kTop = 9 * (kLineHeight + 10);
+    BRect frame(0, kTop, mame_tab->Bounds().right, kTop + kLineHeight);
+    gamepad_check = new BCheckBox(frame, "jvUseGamepad", "Use a gamepad",
+                                  new BMessage(jv::code::kUseGamepad), kLeftTop, kControlFlags);
+    if (use) gamepad_check->SetValue(B_CONTROL_ON);
+    mame_tab->AddChild(gamepad_check);
 }

@@ -47,6 +47,15 @@ public:
     // work on another thread meanwhile; this one just runs it.
     virtual void RunWhileShowing(const std::function<void()>& work) { work(); }
 
+    // Game controllers read as the keys their buttons stand for, from the
+    // first paint on, while a window is active (the Qt display's; the others
+    // have none). From any thread.
+    virtual void UseGamepad(bool /*wanted*/) {}
+    // A game has the screen from GameStarting until GameEnded: no controller
+    // is read meanwhile. From the thread that runs the game.
+    virtual void GameStarting() {}
+    virtual void GameEnded() {}
+
     // The parts of the screens that windows may take, in screen coordinates
     // (Be-style inclusive edges), the main screen first; none when unknown.
     virtual std::vector<BRect> ScreenFrames() { return {}; }

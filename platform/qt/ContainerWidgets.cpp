@@ -5,8 +5,10 @@
 #include <InputMessages.h>
 #include <InterfaceDefs.h>
 
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
@@ -139,6 +141,12 @@ TabWidget::TabWidget(ViewId id, QWidget* parent, InputSink& input)
     m_bar->setExpanding(false);
     m_bar->setDrawBase(false);
     connect(m_bar, &QTabBar::currentChanged, this, [this](int index) { UserChose(index); });
+    // Ctrl+Tab (the gamepad's Back button) steps to the next page, round to the first.
+    auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+    next->setContext(Qt::WindowShortcut);
+    connect(next, &QShortcut::activated, this, [this] {
+        if (m_bar->count() > 1) UserChose((m_selected + 1) % m_bar->count());
+    });
 }
 
 void TabWidget::Apply(const ViewState& state, const ViewState*) {

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include "LetterJump.h"
 #include "RowListModel.h"
 
 namespace jv::qt {
@@ -243,7 +244,25 @@ void ListWidget::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    bool control = event->modifiers() == Qt::ControlModifier;
+    if (control && (event->key() == Qt::Key_PageDown || event->key() == Qt::Key_PageUp)) {
+        JumpByLetter(event->key() == Qt::Key_PageDown ? LetterJump::Next : LetterJump::Previous);
+        event->accept();
+        return;
+    }
     QListView::keyPressEvent(event);
+}
+
+// Ctrl+Page Down and Ctrl+Page Up, the gamepad's shoulder buttons.
+void ListWidget::JumpByLetter(LetterJump jump) {
+    if (m_model->Rows() == nullptr) return;
+    int32 row = selectionModel()->hasSelection() ? currentIndex().row() : -1;
+    int32 target = letterJumpRow(*m_model->Rows(), row, jump);
+    if (target < 0 || target == row) return;
+    OfferRow(target);
+    QModelIndex index = m_model->index(target);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
 void ListWidget::contextMenuEvent(QContextMenuEvent* event) {

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QListView>
 
+#include "LetterJump.h"
 #include "ViewBackground.h"
 #include "ViewWidget.h"
 
@@ -66,6 +67,7 @@ protected:
 
 private:
     void ShowSelection(int32 row);
+    void JumpByLetter(LetterJump jump);
     void ScrollToRow(int32 row);
     void OfferRow(int32 row);
     int WaitingReach() const;

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -25,6 +26,7 @@
 
 #include "AlertDialog.h"
 #include "DisplayCheck.h"
+#include "Gamepad.h"
 #include "QtConversions.h"
 #include "QtHandOver.h"
 #include "WindowWidgets.h"
@@ -52,6 +54,29 @@ void startupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
     else
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
+
+// Calls `painted` once, queued behind the first paint of the widget it watches.
+class FirstPaintWatch : public QObject {
+public:
+    FirstPaintWatch(QWidget* watched, std::function<void()> painted)
+        : QObject(watched), m_painted(std::move(painted)) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && m_painted) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), std::move(m_painted));
+            m_painted = nullptr;
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_painted;
+};
 
 }  // namespace
 
@@ -117,6 +142,7 @@ QtDisplay::QtDisplay(std::unique_ptr<QApplication> application, std::thread font
 }
 
 QtDisplay::~QtDisplay() {
+    m_gamepad.reset();
     // Before the application they read from goes; the warm-up, when it ran,
     // has waited for fontconfig's start.
     if (m_fontWarmUp.joinable()) m_fontWarmUp.join();
@@ -196,7 +222,50 @@ void QtDisplay::WindowShown(const WindowState& window, std::vector<ViewState> tr
         auto shown = std::make_unique<qt::ShownWindow>(window, input);
         shown->AddViews(tree);
         shown->Show();
+        if (!m_painted) WatchFirstPaint(shown->TopLevel());
         m_windows[window.id] = std::move(shown);
+    });
+}
+
+void QtDisplay::WatchFirstPaint(QWidget* window) {
+    new FirstPaintWatch(window, [this] {
+        if (m_painted) return;
+        m_painted = true;
+        StartGamepad();
+    });
+}
+
+void QtDisplay::UseGamepad(bool wanted) {
+    Apply([this, wanted] {
+        m_gamepadWanted = wanted;
+        if (!wanted) {
+            m_gamepad.reset();
+            return;
+        }
+        StartGamepad();
+    });
+}
+
+void QtDisplay::StartGamepad() {
+    // The window's first picture comes before SDL's start, which waits for it.
+    if (!m_gamepadWanted || !m_painted || m_gamepad || m_gamepadMissing) return;
+    m_gamepad = qt::Gamepad::Start(m_gameRunning);
+    m_gamepadMissing = m_gamepad == nullptr;
+}
+
+void QtDisplay::GameStarting() {
+    // The flag holds the controllers back from the next poll on; the poll
+    // queued here closes them at once.
+    m_gameRunning = true;
+    Apply([this] {
+        if (m_gamepad) m_gamepad->Poll();
+    });
+}
+
+void QtDisplay::GameEnded() {
+    m_gameRunning = false;
+    Apply([this] {
+        if (m_gamepad) m_gamepad->Poll();
     });
 }
 

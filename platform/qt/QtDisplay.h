@@ -15,6 +15,7 @@
 
 #include <Display.h>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -37,6 +38,7 @@ namespace qt {
 class ShownWindow;
 class AlertDialog;
 class CallReceiver;
+class Gamepad;
 }  // namespace qt
 
 class QtDisplay : public Display {
@@ -71,6 +73,10 @@ public:
     void RunWhileShowing(const std::function<void()>& work) override;
     // Asked on the Qt thread; another thread waits for the answer.
     std::vector<BRect> ScreenFrames() override;
+    // SDL is opened once a window has painted, on the Qt thread.
+    void UseGamepad(bool wanted) override;
+    void GameStarting() override;
+    void GameEnded() override;
 
     // The rest is for the Qt thread only.
 
@@ -84,6 +90,8 @@ public:
     // a box, the widget that holds their parts.
     QWidget* ViewWidget(WindowId window, ViewId view) const;
     std::optional<ViewState> Shown(WindowId window, ViewId view) const;
+    // The controllers' reader, once started; null without SDL or before.
+    qt::Gamepad* Gamepad() const { return m_gamepad.get(); }
 
 private:
     QtDisplay(std::unique_ptr<QApplication> application, std::thread fontconfigStart = {});
@@ -98,6 +106,8 @@ private:
     // Where `menu` opens on screen: beside its row when it names one shown.
     QPoint MenuPoint(const MenuState& menu) const;
     void Forget(WindowId window);
+    void WatchFirstPaint(QWidget* window);
+    void StartGamepad();
 
     std::unique_ptr<QApplication> m_ownedApplication;
     std::thread m_fontconfigStart;  // joined by the warm-up, or else when the display goes
@@ -112,6 +122,12 @@ private:
     std::vector<qt::AlertDialog*> m_openAlerts;
     std::vector<QMenu*> m_openMenus;
     QEventLoop* m_waitingForWindows = nullptr;
+
+    std::unique_ptr<qt::Gamepad> m_gamepad;
+    std::atomic<bool> m_gameRunning{false};  // set by the thread that runs the game
+    bool m_gamepadWanted = false;
+    bool m_gamepadMissing = false;  // SDL would not start: it is not looked for again
+    bool m_painted = false;         // a window has painted
 };
 
 }  // namespace jv

@@ -28,7 +28,8 @@ expect "  ... whose maintainer is a name and an address" \
 expect "  ... depends on Qt's widgets, found from the launcher's libraries" \
     grep -q "libqt6widgets6" <<<"$(field Depends)"
 expect "  ... and on the plugin that draws its icon" grep -q "libqt6svg6" <<<"$(field Depends)"
-expect "  ... and recommends the emulator" test "$(field Recommends)" = mame
+expect "  ... and recommends the emulator and SDL, for gamepads" \
+    test "$(field Recommends)" = "mame, libsdl2-2.0-0"
 
 listing=$(dpkg-deb -c "$package" | awk '{print $6}')
 expect "every file it holds is under /usr" \
