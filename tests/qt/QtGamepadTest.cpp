@@ -341,7 +341,8 @@ TEST_F(QtGamepadTest, BClearsTheFindAndBackStepsThePages) {
         rowsFound = rows();
         Press(pad, VirtualPad::kB);
         rowsAfterB = rows();
-        for (int i = 0; i < 2; ++i) {
+        // Game Info, Mame Config, Filters, and round to the first again.
+        for (int i = 0; i < 3; ++i) {
             Press(pad, VirtualPad::kBack);
             pages.push_back(testDisplay().Shown(window, window->tab_view)->selectedTab);
             if (i == 0) SaveScreenshot("gamepad-mame-config.png");
@@ -350,7 +351,7 @@ TEST_F(QtGamepadTest, BClearsTheFindAndBackStepsThePages) {
     EXPECT_TRUE(finished);
     EXPECT_EQ(rowsFound, 2);
     EXPECT_EQ(rowsAfterB, 6);
-    EXPECT_EQ(pages, (std::vector<int32>{1, 0}));
+    EXPECT_EQ(pages, (std::vector<int32>{1, 2, 0}));
 }
 
 // Two pads at once each drive the list; one unplugged while its game runs
