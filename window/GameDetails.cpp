@@ -59,19 +59,23 @@ void GameDetails::BuildViews(BView* page, BRect screenBox, BRect infoBox) {
     page->AddChild(history_scroll);
 }
 
-void GameDetails::Show(const ROMType& record, const std::vector<std::string>& historyFolders) {
+void GameDetails::Show(const ROMType& record, const std::vector<std::string>& historyFolders,
+                       const std::vector<std::string>& categoryFolders) {
     m_shown = record;
     m_showing = true;
     m_category.clear();
     ShowDetails();
     if (m_asked) return;
     m_asked = true;
-    m_reader = std::thread([this, historyFolders] {
+    m_reader = std::thread([this, historyFolders, categoryFolders] {
         lowerThisThreadsPriority();
         m_readFacts = jv::loadGameFacts();
         auto texts = std::make_unique<jv::GameTexts>(historyFolders);
         texts->Index(&m_stopReading);
         m_readTexts = std::move(texts);
+        std::vector<jv::CategoryFileEntry> files = jv::listCategoryFiles(categoryFolders);
+        if (const jv::CategoryFileEntry* file = jv::categoryTextFile(files); file != nullptr)
+            m_readCategories = std::make_unique<jv::CategoryFile>(jv::readCategoryFile(*file));
         // Taken on the window's thread once it has joined this one, or not
         // at all once the window has gone.
         m_messenger.SendMessage(jv::code::kLoreRead);
@@ -90,6 +94,7 @@ std::string GameDetails::DetailsOfShown() const {
     auto clones = m_clones.find(m_shown.name);
     if (clones != m_clones.end()) known.clones = clones->second;
     known.category = m_category;
+    if (known.category.empty() && m_categories) known.category = m_categories->TextOf(m_shown.name);
     return jv::detailsText(m_shown, known);
 }
 
@@ -115,6 +120,7 @@ void GameDetails::TakeReading() {
     }
     m_readFacts.clear();
     m_texts = std::move(m_readTexts);
+    m_categories = std::move(m_readCategories);
     if (m_showing) ShowDetails();
     std::lock_guard guard(m_takenMutex);
     m_taken = true;

@@ -16,6 +16,7 @@
 #include <Messenger.h>
 #include <ScrollView.h>
 #include <TextView.h>
+#include <catalogue/Categories.h>
 #include <catalogue/GameFacts.h>
 #include <catalogue/ROMType.h>
 #include <gameinfo/GameTexts.h>
@@ -42,7 +43,10 @@ public:
     void BuildViews(BView* page, BRect screenBox, BRect infoBox);
     // Shows `record`, and asks for the reading the first time. The history
     // folders are MAME's historypath; none for a classic emulator.
-    void Show(const ROMType& record, const std::vector<std::string>& historyFolders);
+    // The history texts are looked for in `historyFolders`, and the category
+    // file for the details in `categoryFolders`, on the first call.
+    void Show(const ROMType& record, const std::vector<std::string>& historyFolders,
+              const std::vector<std::string>& categoryFolders = {});
     // The category of the game shown, when a category file names it; the
     // details say it until the next game is shown.
     void SetCategory(std::string category);
@@ -71,10 +75,13 @@ private:
     // The reader's results, taken once it has been joined.
     jv::GameFactsTable m_readFacts;
     std::unique_ptr<jv::GameTexts> m_readTexts;
+    std::unique_ptr<jv::CategoryFile> m_readCategories;
 
     std::unordered_map<std::string, jv::GameFacts> m_facts;
     std::unordered_map<std::string, int> m_clones;
     std::unique_ptr<jv::GameTexts> m_texts;
+    // The categories the find's words match too (catver.ini first), once read.
+    std::unique_ptr<jv::CategoryFile> m_categories;
     ROMType m_shown;
     bool m_showing = false;
     std::string m_category;

@@ -60,7 +60,7 @@ void VaulterWindow::ShowGameInfo(const ROMType& record) {
     info_desc->SetText(("Game Name: " + record.desc).c_str());
     info_year->SetText(("Game Year: " + record.year).c_str());
     info_manu->SetText(("Manufacturer: " + record.manu).c_str());
-    m_details.Show(record, m_upkeep.Setup().ui.historyPaths);
+    m_details.Show(record, m_upkeep.Setup().ui.historyPaths, m_upkeep.Setup().ui.categoryPaths);
 }
 
 void VaulterWindow::AnnounceLaunch() {

@@ -213,6 +213,23 @@ TEST_F(DetailsPageTest, ASelectionShowsItsDetailsAndItsHistoryAndACloneItsParent
     EXPECT_EQ(readFile(settingsFolder() + "/GameTexts").rfind("Joyvault game texts 1\n", 0), 0u);
 }
 
+// The category comes from MAME's categorypath with the history, read off the
+// window's thread, without the Filters page ever shown.
+TEST_F(DetailsPageTest, TheCategoryComesFromCatverInTheCategoryFolders) {
+    std::filesystem::create_directories(m_root / "folders");
+    writeFile(home() + "/.mame/ui.ini",
+              "historypath " + dats() + "\ncategorypath " + m_root / "folders" + "\n");
+    writeFile(m_root / "folders/catver.ini",
+              "[FOLDER_SETTINGS]\nRootFolderIcon mame\n\n[Category]\nmudrun=Racing / Off-road\n");
+    VaulterWindow* window = open();
+    select(window, 2);
+    EXPECT_EQ(shown(window, "jvDetails"),
+              "Mud Run\nStatus: Working\nCategory: Racing / Off-road\nYear: 1984\nMaker: Vexa");
+    select(window, 3);
+    EXPECT_EQ(shown(window, "jvDetails"), "Quiet Game\nStatus: Working\nYear: 1990\nMaker: Nobody");
+    close(window);
+}
+
 TEST_F(DetailsPageTest, TheColumnStandsInTheFreePartOfThePage) {
     VaulterWindow* window = open();
     std::optional<ViewState> details = display.FindView(window, "jvDetails");
