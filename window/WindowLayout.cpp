@@ -207,8 +207,9 @@ void VaulterWindow::BuildFindBand(const jv::FindSettings& shown) {
 }
 
 void VaulterWindow::BuildGamepadBox(bool use) {
-    // Below the page's option rows, with room for two more above it.
-    constexpr float kTop = 9 * (kLineHeight + 10);
+    // Below the page's option rows and the game's own box, set apart from
+    // that box as it is from the rows: it is no option of a game's.
+    constexpr float kTop = 9 * (kLineHeight + 10) + 20;
     BRect frame(0, kTop, mame_tab->Bounds().right, kTop + kLineHeight);
     gamepad_check = new BCheckBox(frame, "jvUseGamepad", "Use a gamepad",
                                   new BMessage(jv::code::kUseGamepad), kLeftTop, kControlFlags);
