@@ -89,7 +89,7 @@ struct Arcade {
             if (!jv::isVerifiableName(name)) continue;
             std::string archive = (root / "home/mame/roms" / (name + ".zip")).string();
             std::ofstream(archive, std::ios::binary) << zip;
-            sets.push_back({name, {archive}});
+            sets.push_back({name, {archive}, {}});
         }
         if (listing != nullptr) pclose(listing);
     }
