@@ -11,6 +11,14 @@
 
 namespace {
 
+// The list lets go of its items without deleting them: the page made them.
+void emptyList(BListView* list) {
+    std::vector<BListItem*> items;
+    for (int32 i = 0; i < list->CountItems(); ++i) items.push_back(list->ItemAt(i));
+    list->MakeEmpty();
+    for (BListItem* item : items) delete item;
+}
+
 constexpr const char* kAllValues = "All";
 constexpr const char* kNoFiles = "No category files";
 constexpr const char* kNoFactsYet =
@@ -78,7 +86,7 @@ const jv::CategoryFile* CategoryPicker::TextFile() {
 
 void CategoryPicker::PageShown() {
     if (m_listed && m_views.files->CountItems() > 0) return;
-    m_views.files->MakeEmpty();
+    emptyList(m_views.files);
     std::vector<BListItem*> rows;
     for (const jv::CategoryFileEntry& entry : Files())
         rows.push_back(new BStringItem(entry.name.c_str()));
@@ -95,7 +103,7 @@ void CategoryPicker::FilePicked() {
     m_pickedFile = row;
     m_pickedValue = -1;
     const jv::CategoryFile& file = FileNamed(m_files[static_cast<size_t>(row)]);
-    m_views.values->MakeEmpty();
+    emptyList(m_views.values);
     // Shown in alphabetical order, whatever order the file has them in.
     m_valueOrder.resize(file.Values().size());
     std::iota(m_valueOrder.begin(), m_valueOrder.end(), 0u);

@@ -27,6 +27,7 @@ struct SdlFunctions {
     decltype(&SDL_SetHint) setHint = nullptr;
     decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
     decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
+    decltype(&SDL_Quit) quit = nullptr;
     decltype(&SDL_EventState) eventState = nullptr;
     decltype(&SDL_PumpEvents) pumpEvents = nullptr;
     decltype(&SDL_PollEvent) pollEvent = nullptr;
@@ -51,9 +52,10 @@ struct SdlFunctions {
 
     bool FindAll() {
         return Find(setHint, "SDL_SetHint") && Find(initSubSystem, "SDL_InitSubSystem") &&
-               Find(quitSubSystem, "SDL_QuitSubSystem") && Find(eventState, "SDL_EventState") &&
-               Find(pumpEvents, "SDL_PumpEvents") && Find(pollEvent, "SDL_PollEvent") &&
-               Find(flushEvents, "SDL_FlushEvents") && Find(numJoysticks, "SDL_NumJoysticks") &&
+               Find(quitSubSystem, "SDL_QuitSubSystem") && Find(quit, "SDL_Quit") &&
+               Find(eventState, "SDL_EventState") && Find(pumpEvents, "SDL_PumpEvents") &&
+               Find(pollEvent, "SDL_PollEvent") && Find(flushEvents, "SDL_FlushEvents") &&
+               Find(numJoysticks, "SDL_NumJoysticks") &&
                Find(isGameController, "SDL_IsGameController") &&
                Find(deviceInstance, "SDL_JoystickGetDeviceInstanceID") &&
                Find(open, "SDL_GameControllerOpen") && Find(close, "SDL_GameControllerClose") &&
@@ -176,7 +178,8 @@ bool sendPadKey(PadKey key) {
 
 std::unique_ptr<Gamepad> Gamepad::Start(const std::atomic<bool>& gameRunning, const char* library) {
     auto sdl = std::make_unique<SdlFunctions>();
-    sdl->library = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+    // Never unloaded: a thread SDL started may still be ending in it.
+    sdl->library = dlopen(library, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (sdl->library == nullptr || !sdl->FindAll()) return nullptr;
     // SDL would otherwise take SIGINT and SIGTERM for a quit event of its
     // own, and the launcher's handlers would never hear them.
@@ -206,6 +209,8 @@ Gamepad::Gamepad(std::unique_ptr<SdlFunctions> sdl, const std::atomic<bool>& gam
 Gamepad::~Gamepad() {
     CloseAll();
     m_sdl->quitSubSystem(SDL_INIT_GAMECONTROLLER);
+    // The hints and what else SDL keeps until it is told to quit whole.
+    m_sdl->quit();
 }
 
 void Gamepad::OpenAll() {
