@@ -5,12 +5,13 @@
 // With no arguments it is the window's own floor: the same widgets at the
 // same frames and colours as the launcher's (the list in a framed scroll
 // view with both bars, "Launch Using" with its two radio buttons, the find
-// field and its four boxes, the two tabs with the screen shot and game
-// information boxes on one and the option boxes and fields on the other, the
-// status line), and no games. With --naive it does the job as a plain Qt
-// program would at first go: reads ROMList line by line, lists ROMS/, and
-// puts every game into a QStandardItemModel under a QListView, its row greyed
-// when its archive is missing; the status line then counts the games.
+// field and its four boxes, the three tabs: the screen shot and game
+// information boxes, the details and the history text on the first, the
+// option boxes and fields on the second, the category lists, the two boxes
+// and the cabinet's editor on the third; the status line), and no games. With --naive it does the
+// job as a plain Qt program would at first go: reads ROMList line by line, lists ROMS/, and puts
+// every game into a QStandardItemModel under a QListView, its row greyed when its archive is
+// missing; the status line then counts the games.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -20,12 +21,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSet>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QWidget>
+#include <iterator>
 
 namespace {
 
@@ -34,6 +37,7 @@ const QRect kWindow(100, 80, 701, 521);
 const QColor kGameView(155, 155, 255);
 const QColor kInfoPage(155, 255, 155);
 const QColor kMamePage(155, 245, 155);
+const QColor kFiltersPage(155, 235, 155);
 constexpr int kBar = 14;
 
 void paint(QWidget* widget, const QColor& colour) {
@@ -65,6 +69,19 @@ QWidget* infoPage() {
         placed<QLabel>(info, frame(5, top, 269, top + 16), line);
         top += 21;
     }
+    // The details beside the screen shot, the history text below them.
+    auto* details = placed<QPlainTextEdit>(page, frame(232, 3, 469, 150));
+    details->setReadOnly(true);
+    details->setFrameShape(QFrame::NoFrame);
+    auto* history = placed<QPlainTextEdit>(page, frame(281, 154, 470, 378));
+    history->setReadOnly(true);
+    history->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Both read on the page's own colour, as the launcher's do.
+    for (QPlainTextEdit* text : {details, history}) {
+        QPalette colours = text->palette();
+        colours.setColor(QPalette::Base, kInfoPage);
+        text->setPalette(colours);
+    }
     return page;
 }
 
@@ -89,6 +106,44 @@ QWidget* mamePage() {
     placed<QCheckBox>(page, next(), "Use Scanlines");
     placed<QCheckBox>(page, next(), "Stretch Screen");
     placed<QCheckBox>(page, next(), "Sound");
+    placed<QCheckBox>(page, next(), "Run in a window");
+    top += 10;
+    placed<QCheckBox>(page, next(), "Use these options for this game only");
+    top += 10;
+    placed<QCheckBox>(page, next(), "Use a gamepad");
+    return page;
+}
+
+QWidget* filtersPage() {
+    auto* page = new QWidget;
+    paint(page, kFiltersPage);
+    placed<QLabel>(page, frame(5, 3, 130, 19), "Category file");
+    placed<QLabel>(page, frame(145, 3, 466, 19), "Category");
+    for (QRect box : {frame(5, 24, 136, 160), frame(145, 24, 466, 160)}) {
+        auto* list = placed<QListView>(page, box);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    placed<QCheckBox>(page, frame(5, 170, 466, 184), "Hide computers and consoles");
+    placed<QCheckBox>(page, frame(5, 190, 466, 204), "Fits my cabinet");
+    auto* cabinet = placed<QGroupBox>(page, frame(5, 212, 466, 362), "My cabinet");
+    placed<QLabel>(cabinet, frame(5, 20, 55, 36), "Players:");
+    placed<QLineEdit>(cabinet, frame(55, 18, 105, 36))->setText("2");
+    placed<QLabel>(cabinet, frame(115, 20, 170, 36), "Buttons:");
+    placed<QLineEdit>(cabinet, frame(170, 18, 215, 36))->setText("6");
+    int left = 225;
+    for (const char* screen : {"Horizontal", "Vertical", "Either"}) {
+        placed<QRadioButton>(cabinet, frame(left, 20, left + 80, 36), screen);
+        left += 75;
+    }
+    const char* controls[] = {"8-way stick",   "4-way stick", "2-way stick", "Twin sticks",
+                              "Analog stick",  "Trackball",   "Dial",        "Paddle",
+                              "Lightgun",      "Pedal",       "Keyboard",    "Mahjong panel",
+                              "Gambling panel"};
+    for (size_t i = 0; i < std::size(controls); ++i) {
+        int column = static_cast<int>(i % 3) * 150, row = static_cast<int>(i / 3) * 18;
+        placed<QCheckBox>(cabinet, frame(5 + column, 46 + row, 150 + column, 60 + row),
+                          controls[i]);
+    }
     return page;
 }
 
@@ -158,6 +213,7 @@ int main(int argc, char** argv) {
     auto* tabs = placed<QTabWidget>(&window, frame(220, 100, 692, 512));
     tabs->addTab(infoPage(), "Game Info");
     tabs->addTab(mamePage(), "Mame Config");
+    tabs->addTab(filtersPage(), "Filters");
 
     int games = 0;
     if (naive) {
