@@ -69,7 +69,16 @@ void GameDetails::Show(const ROMType& record, const std::vector<std::string>& hi
     m_asked = true;
     m_reader = std::thread([this, historyFolders, categoryFolders] {
         lowerThisThreadsPriority();
-        m_readFacts = jv::loadGameFacts();
+        KnownFacts known;
+        known.games = jv::loadGameFacts();
+        known.byName.reserve(known.games.size());
+        for (size_t i = 0; i < known.games.size(); ++i) {
+            const jv::GameFacts& game = known.games[i];
+            known.byName.emplace(game.name, i);
+            if (game.IsClone()) ++known.clones[game.cloneOf];
+        }
+        // Moving the table moves none of its records, so the names stay where they are.
+        m_readFacts = std::move(known);
         auto texts = std::make_unique<jv::GameTexts>(historyFolders);
         texts->Index(&m_stopReading);
         m_readTexts = std::move(texts);
@@ -89,10 +98,9 @@ void GameDetails::SetCategory(std::string category) {
 
 std::string GameDetails::DetailsOfShown() const {
     jv::GameDetailsFacts known;
-    auto facts = m_facts.find(m_shown.name);
-    if (facts != m_facts.end()) known.facts = &facts->second;
-    auto clones = m_clones.find(m_shown.name);
-    if (clones != m_clones.end()) known.clones = clones->second;
+    known.facts = FactsOf(m_shown.name);
+    auto clones = m_facts.clones.find(m_shown.name);
+    if (clones != m_facts.clones.end()) known.clones = clones->second;
     known.category = m_category;
     if (known.category.empty() && m_categories) known.category = m_categories->TextOf(m_shown.name);
     return jv::detailsText(m_shown, known);
@@ -102,23 +110,23 @@ void GameDetails::ShowDetails() {
     details_view->SetText(DetailsOfShown());
     std::string history;
     if (m_texts) {
-        auto facts = m_facts.find(m_shown.name);
-        std::string parent = facts != m_facts.end() ? facts->second.cloneOf : std::string();
+        const jv::GameFacts* facts = FactsOf(m_shown.name);
+        std::string parent = facts != nullptr ? facts->cloneOf : std::string();
         history = m_texts->TextFor(m_shown.name, parent);
     }
     // The same text again stays where the user scrolled it.
     if (history != history_view->Text()) history_view->SetText(history);
 }
 
+const jv::GameFacts* GameDetails::FactsOf(const std::string& name) const {
+    auto found = m_facts.byName.find(name);
+    return found != m_facts.byName.end() ? &m_facts.games[found->second] : nullptr;
+}
+
 void GameDetails::TakeReading() {
     if (!m_reader.joinable()) return;
     m_reader.join();
-    for (jv::GameFacts& facts : m_readFacts) {
-        if (facts.IsClone()) ++m_clones[facts.cloneOf];
-        std::string name = facts.name;
-        m_facts.emplace(std::move(name), std::move(facts));
-    }
-    m_readFacts.clear();
+    m_facts = std::move(m_readFacts);
     m_texts = std::move(m_readTexts);
     m_categories = std::move(m_readCategories);
     if (m_showing) ShowDetails();

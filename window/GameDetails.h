@@ -27,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -64,6 +65,7 @@ private:
     void ShowDetails();
     std::string DetailsOfShown() const;
     void Stop();
+    const jv::GameFacts* FactsOf(const std::string& name) const;
 
     BMessenger m_messenger;
     std::thread m_reader;
@@ -73,12 +75,19 @@ private:
     std::condition_variable m_takenChanged;
     bool m_taken = false;
     // The reader's results, taken once it has been joined.
-    jv::GameFactsTable m_readFacts;
+    struct KnownFacts {
+        jv::GameFactsTable games;
+        // Each game's place in `games`, by its name there.
+        std::unordered_map<std::string_view, size_t> byName;
+        std::unordered_map<std::string, int> clones;  // by parent
+    };
+    KnownFacts m_readFacts;
     std::unique_ptr<jv::GameTexts> m_readTexts;
     std::unique_ptr<jv::CategoryFile> m_readCategories;
 
-    std::unordered_map<std::string, jv::GameFacts> m_facts;
-    std::unordered_map<std::string, int> m_clones;
+    // Kept as read, in catalogue order: a map of whole records would take
+    // twice the memory at tens of thousands of games.
+    KnownFacts m_facts;
     std::unique_ptr<jv::GameTexts> m_texts;
     // The categories the find's words match too (catver.ini first), once read.
     std::unique_ptr<jv::CategoryFile> m_categories;
