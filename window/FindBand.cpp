@@ -3,7 +3,10 @@
 
 #include <HostPath.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -11,6 +14,16 @@ constexpr const char* kNoFactsYet = "This catalogue has no clone or machine fact
 constexpr const char* kReadingFacts = "Reading the clone and machine facts from MAME...";
 constexpr const char* kNoFactsGiven =
     "This MAME does not say which games are clones, machines or not working";
+
+// Whether the find's words narrow one to a number of players.
+bool wantsPlayers(std::string_view words) {
+    constexpr std::string_view kPrefix = "players:";
+    auto sameLetter = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+    };
+    return std::search(words.begin(), words.end(), kPrefix.begin(), kPrefix.end(), sameLetter) !=
+           words.end();
+}
 
 }  // namespace
 
@@ -24,7 +37,7 @@ void FindBand::ShowFound(const jv::FindSettings& found) {
         m_games.ShowAll(found);
         return;
     }
-    if (found.hideClones || found.hideMachines) EnsureFacts();
+    if (found.hideClones || found.hideMachines || wantsPlayers(found.words)) EnsureFacts();
     ShowFilteredRows();
 }
 
@@ -42,6 +55,8 @@ jv::FindSettings FindBand::SettingsShown() const {
 
 void FindBand::FindTyped() {
     GatherMissingFacts();
+    // A game's players are among its facts.
+    if (wantsPlayers(m_views.field->Text())) EnsureFacts();
     if (SettingsShown() == m_games.Shown()) return;  // keys typed faster than shown
     ShowFilteredRows();
 }

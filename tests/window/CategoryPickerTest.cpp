@@ -2,6 +2,7 @@
 // The "Filters" page in the window: the category picker narrows the list,
 // the find's words match the categories, and the cabinet's editor is kept.
 #include <CapturedOutput.h>
+#include <catalogue/GameFacts.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -180,6 +181,39 @@ TEST_F(CategoryPickerTest, TheCabinetsEditorIsKeptForTheNextStart) {
     EXPECT_EQ(display.FindView(window, "jvCabinet_trackball")->value, B_CONTROL_ON);
     EXPECT_EQ(display.FindView(window, "jvScreenVertical")->value, B_CONTROL_ON);
     EXPECT_EQ(display.FindView(window, "jvScreenEither")->value, B_CONTROL_OFF);
+    close(window);
+}
+
+// The facts are read for the find's own sake when its words ask for players.
+TEST_F(CategoryPickerTest, PlayersInTheFindReadTheFactsFirst) {
+    writeCatalogue(kGames);
+    writeSettings(kNoRow);
+    jv::GameFacts four;
+    four.name = "gemcave";
+    four.players = 4;
+    jv::GameFacts two = four;
+    two.players = 2;
+    std::vector<jv::GameFacts> facts(4, two);
+    facts[0].name = "astrobon";
+    facts[1] = four;
+    facts[2].name = "pixpel";
+    facts[3].name = "zaptron";
+    ASSERT_TRUE(jv::saveGameFacts(facts));
+    VaulterWindow* window = open();
+    const struct {
+        const char* words;
+        Rows rows;
+    } cases[] = {
+        {"players:4", {"Gem Cave Panic"}},
+        {"Players:2+", {"Astro Bonanza", "Gem Cave Panic", "Pixel Pelican 2000", "ZAPTRON 3000"}},
+        {"players:3", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        user.Type(window, window->find_field, c.words, false);
+        settle(window);
+        EXPECT_EQ(rowsOf(window, "jvListView"), c.rows);
+    }
     close(window);
 }
 
