@@ -230,8 +230,9 @@ TEST_F(CatalogueUpkeepTest, DamagedFactsAreGatheredAnewWhenABoxWantsThem) {
     writeFile(settingsFolder() + "/GameFacts",
               "Joyvault game facts 1\nvxfour\nvxone\nvxthree\nvxtwo\n");
     mame.ForgetRuns();
-    VaulterWindow* window = quietOpen();
+    // From the start: the details may read the facts before the box does.
     captureStderr();
+    VaulterWindow* window = quietOpen();
     user.Click(window, window->clones_check);
     // The gathered facts are saved before the window takes them.
     const std::string gatheredRecord = "\nvxone\t\t\t0\t0\t1\t";
