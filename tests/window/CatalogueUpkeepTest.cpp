@@ -227,8 +227,9 @@ TEST_F(CatalogueUpkeepTest, VerifyingComesBackOnceWhatWasLearntOfTheEmulatorIsGo
 TEST_F(CatalogueUpkeepTest, DamagedFactsAreGatheredAnewWhenABoxWantsThem) {
     buildFirst();
     // Every name there and in ROMList's order, but the facts themselves lost.
+    // Of today's version: an older one is gathered anew at start, box or not.
     writeFile(settingsFolder() + "/GameFacts",
-              "Joyvault game facts 1\nvxfour\nvxone\nvxthree\nvxtwo\n");
+              "Joyvault game facts 3\nvxfour\nvxone\nvxthree\nvxtwo\n");
     mame.ForgetRuns();
     // From the start: the details may read the facts before the box does.
     captureStderr();
